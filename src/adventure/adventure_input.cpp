@@ -70,6 +70,7 @@ struct RecordedButton {
     int32_t x, y;
     uint32_t arrival;
     uint32_t tag;  // the press's in the layer's ledger of gestures (a release carries its press's)
+    uint32_t given;  // the layer's stamp: the frames presented when the pump read it
 };
 
 RecordedButton g_recorded_buttons[ADVENTURE_RECORDED_BUTTON_EVENTS];
@@ -100,6 +101,11 @@ void deliver_next_button_event()
     while (g_recorded_button_count > 0) {
         const RecordedButton e = g_recorded_buttons[0];
         remove_recorded(0);
+        // A press given before the screen was on view is left with what showed then; its release goes with it.
+        if (e.down && valdrenne_input_given_before_view(e.given)) {
+            valdrenne_input_gesture_discard(e.tag);
+            continue;
+        }
         if (valdrenne_input_gesture_take(e.tag, e.down)) {
             if (!e.down) g_mouse_button_down_mask &= ~e.button;
             continue;
@@ -330,7 +336,7 @@ void RecordAdventureMouseButton(int32_t button, int down, int32_t x, int32_t y, 
         if (g_recorded_button_count == ADVENTURE_RECORDED_BUTTON_EVENTS) return;
     }
     g_recorded_buttons[g_recorded_button_count++] =
-        RecordedButton{button, down != 0 ? 1 : 0, x, y, CountInputArrival(), tag};
+        RecordedButton{button, down != 0 ? 1 : 0, x, y, CountInputArrival(), tag, valdrenne_input_frames_presented()};
 }
 
 int QueuedKeyCameAfterSnapshotButton()
@@ -415,23 +421,27 @@ void ClearQueuedKeyInput()
 
 namespace {
 
-void clear_input(bool screen_closed)
+void clear_input(bool screen_opens)
 {
     // What the screen before was given is dropped: the keys and clicks given up to the last input a screen took, and
-    // the release of a button whose press it took. Input given after that belongs to the screen that follows, even
-    // when it came while the screen before closed or this one opened, and so does what comes in the pumps here: they
-    // run only while a taken press's release has not come.
-    if (screen_closed) valdrenne_input_screen_changed();
+    // the release of a button whose press it took. A screen that opens here is on view from the next frame presented
+    // (or from the first frame of the animation that opened it): what was given before that, while the screen before
+    // showed or closed, while this one was made or while the pumps here waited for a release, answers nothing on it,
+    // and the screens drop it as they read (the input layer's rule).
+    if (screen_opens) valdrenne_input_screen_changed();
     DropStaleQueuedKeyInput();
     if (!g_legacy_mouse_active) return;
     ConsumeMouseButtonReleaseMask();
     drop_recorded_input_of_the_screen_before();
+    const bool waited = g_mouse_button_down_mask != 0;
     while (g_mouse_button_down_mask != 0) {
         RunAdventureHostPump();
         drop_recorded_input_of_the_screen_before();
     }
     g_mouse_button_mask_snapshot = 0;
     g_snapshot_screen = valdrenne_input_screen_count();
+    // The frames of the wait showed the screen as it stood before it opened.
+    if (screen_opens && waited) valdrenne_input_view_changed();
 }
 
 }  // namespace

@@ -38,12 +38,12 @@ void RunAdventureHostPump();
 // happened, and a screen meets them one at a time, in order, as it takes its snapshots. A press is held, for the
 // screens, from the snapshot that delivers it to the one that delivers its release, so a screen that acts while a
 // button is held and one that acts on the release both see every click: a press and release that came in one
-// poll, a click given while the screen still opened (a zoom, a dissolve, a fade: pumps that take no snapshot) or
-// while the screen before closed. Whether a screen takes an event is decided as the snapshot delivers it, by the
+// poll, or a click given while the screen's opening zoom or dissolve showed it (pumps that take no snapshot). Whether a screen takes an event is decided as the snapshot delivers it, by the
 // gesture rules of the input layer (win32/input_gestures.h): the second press of a double click whose first press
 // another screen took is dropped with its release, and so is the release of a press a screen that has since changed
-// took. The first snapshot after the screen changed drops what the screens before were given (the keys and clicks
-// given up to the last input a screen took), and ClearInputAndWaitForMouseRelease does so as a screen opens.
+// took; a press given before the screen was on view (win32/input_gestures.h) is dropped with its release. The first
+// snapshot after the screen changed drops what the screens before were given (the keys and clicks given up to the last
+// input a screen took), and ClearInputAndWaitForMouseRelease does so as a screen opens.
 extern int32_t g_mouse_x;
 extern int32_t g_mouse_y;
 // The buttons held as the screens see them (above), 1 left, 2 right.
@@ -89,13 +89,14 @@ int32_t PeekQueuedKeyInput();
 int IsKeyInputQueueEmpty();
 // Drops every queued key.
 void ClearQueuedKeyInput();
-// Drops what the screen before left, and only that: the keys and the presses given up to the last key or click a
-// screen took (with the presses' releases), the repeats of a held key, a release already delivered, and the release
-// of a button whose press was delivered, pumping until it comes. A key or click given after that reaches the next
-// screen, even when it came before this call (while the screen before closed or this one opened), but for the second
-// press of a double click whose first press went to the screen before: a double click is one gesture. It is the
-// first wait of a screen that opens (the screen a player sees changes here), or of one a box or screen opened from it
-// has closed back to.
+// The first wait of a screen that opens (the screen a player sees changes here), or of one a box or screen opened
+// from it has closed back to. Drops what the screen before left: the keys and the presses given up to the last key or
+// click a screen took (with the presses' releases), the repeats of a held key, a release already delivered, and the
+// release of a button whose press was delivered, pumping until it comes. The screen is on view from the next frame
+// presented, or from the first frame of the animation that opened it (a zoom, a dissolve): a key or click given
+// before that (while the screen before showed or closed, or this one was made) answers nothing on it, and the
+// screens drop it as they read; one given once it is on view is its own. The second press of a double click whose
+// first press went to the screen before is none of its either: a double click is one gesture.
 void ClearInputAndWaitForMouseRelease();
 // The same between two steps of one screen that goes on (the board's walk, a list clicked again): the screen is the
 // same, so a double click's second press is a click of its own for it.

@@ -23,7 +23,7 @@ const char* g_adv_cardclassnames[9];
 const char* g_adv_cardclassnames_plural[9];
 const char* g_adv_cave_showclues[24];
 const char* g_adv_encounter_preduel[48];
-const char* g_adv_encounter_postduel[36];
+const char* g_adv_encounter_postduel[37];
 const char* g_adv_visit[35];
 const char* g_adv_visit_citybuy[4];
 const char* g_adv_castlewin[12];
@@ -283,7 +283,7 @@ int LoadAdvStringsFile(const char* name)
     {
         Pool p = pool_of(g_pool_encounters);
         ok &= pooled(name, "ENCOUNTER_PREDUEL", g_adv_encounter_preduel, 48, p);
-        ok &= pooled(name, "ENCOUNTER_POSTDUEL", g_adv_encounter_postduel, 36, p);
+        ok &= pooled(name, "ENCOUNTER_POSTDUEL", g_adv_encounter_postduel, 37, p);
     }
     {
         Pool p = pool_of(g_pool_visit);

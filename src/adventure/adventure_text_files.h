@@ -29,7 +29,7 @@ extern const char* g_adv_cardclassnames[9];
 extern const char* g_adv_cardclassnames_plural[9];
 extern const char* g_adv_cave_showclues[24];
 extern const char* g_adv_encounter_preduel[48];
-extern const char* g_adv_encounter_postduel[36];
+extern const char* g_adv_encounter_postduel[37];
 extern const char* g_adv_visit[35];
 extern const char* g_adv_visit_citybuy[4];
 extern const char* g_adv_castlewin[12];

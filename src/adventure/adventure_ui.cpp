@@ -223,6 +223,10 @@ void lay_out_menu(const char* text)
     if (g_text_menu_left == -1) g_text_menu_left = 160 - box_width / 2;
     if (g_text_menu_fit.right > 0 && g_text_menu_left + box_width > g_text_menu_fit.right)
         g_text_menu_left = std::max(g_text_menu_fit.left, g_text_menu_fit.right - box_width);
+    // Wherever a box is raised, it and its frame stand inside the screen: moved in from the edge they would pass.
+    const int screen_right = global_screen_width - TEXT_MENU_FRAME_REACH;
+    if (g_text_menu_left + box_width > screen_right) g_text_menu_left = screen_right - box_width;
+    if (g_text_menu_left < TEXT_MENU_FRAME_REACH) g_text_menu_left = TEXT_MENU_FRAME_REACH;
     g_text_menu_right = g_text_menu_left + box_width;
     g_text_menu_option_count = options;
     const size_t length = std::strlen(text);
@@ -297,6 +301,21 @@ int TextMenuOptionAtPoint(const char* text, int x, int y)
 int RunTextMenuCore(const char* text, int clear_input)
 {
     if (text == nullptr) return -1;
+    // A caption wider than the screen can hold, frame and all (a long card's name in the dice's words), is wrapped to
+    // the screen's width: moved left alone, its box would still run past the right edge. The wrapped text is this
+    // menu's own for as long as it runs, whatever menu another one raised meanwhile wraps.
+    std::string fitted;
+    {
+        int width = 0;
+        MeasureTextMenuBox(text, &width, nullptr);
+        const int room = global_screen_width - 2 * TEXT_MENU_FRAME_REACH;
+        if (width > room) {
+            fitted.resize(std::strlen(text) + 256);
+            WrapTextMenuCaption(text, fitted.data(), fitted.size(), room - 16);
+            fitted.resize(std::strlen(fitted.c_str()));
+            text = fitted.c_str();
+        }
+    }
     if (!g_text_menu_abort_requested && clear_input) ClearInputAndWaitForMouseRelease();
     g_text_menu_text = text;
     g_text_menu_needs_layout = 1;

@@ -77,7 +77,8 @@ extern int32_t g_dialog_box_sprite_count;
 int TextMenuLineLeading();
 // All answer the chosen option 0 .. n - 1, or -1 (Escape, a click off the options of a menu of fewer than two
 // options, the abort flag). The text is only read.
-// The box's top-left at screen (x, y); x -1 centres the box on 160.
+// The box's top-left at screen (x, y); x -1 centres the box on 160. Wherever it is raised the box and its frame end
+// inside the screen: moved left as far as they must, and a caption wider than the screen wrapped to its width.
 int RunTextMenuAt(const char* text, int x, int y);
 // (x, y) in 320 x 200 units: left = x * width / 320, top = (y & ~1) * height / 200 + (y & 1).
 int RunTextMenuAtScaled(const char* text, int x, int y);

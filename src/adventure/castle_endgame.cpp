@@ -49,9 +49,6 @@ namespace {
 // The adventure palette's darkest brown.
 constexpr int kSkyInk = 237;
 
-// The journal's creature number of the final adversary (a won final duel is its number | 0x80).
-constexpr int kFinalAdversaryJournalType = 55;
-
 constexpr const char* kCastleMusic[6] = {"x:sound\\bcastle.wav", "x:sound\\ucastle.wav", "x:sound\\gcastle.wav",
                                          "x:sound\\rcastle.wav", "x:sound\\wcastle.wav", "x:sound\\wingame.wav"};
 
@@ -238,10 +235,10 @@ void RunEndOfGame(int colour)
     g_opponent_starting_card_id_2 = FindCardIndexByCsvid(g_final_duel_starting_card_ids[1]);
     const int result = RunDuelEngine(nullptr, type);
 
-    // The final duel counts among the duels won or lost, as every other duel does: the statistics read the journal.
-    if (result == 0) AddJournalEntry(2, kFinalAdversaryJournalType);
+    // The final duel counts among the duels won or lost, as every other duel does (the statistics read the journal),
+    // against the adversary it had: more than one creature stands at the top tier.
+    AddDuelEndJournalEntry(type, result);
     if (result == 1) {
-        AddJournalEntry(2, kFinalAdversaryJournalType | 0x80);
         fade_out();
         ClearGraphicsPageWithPaletteColor(0, 0);
         EnsureAdvfac64Loaded(1);
@@ -330,7 +327,7 @@ int HandleDefeatedWizardCastle(int slot)
     if (slot < 0 || slot >= 5) return 0;
     const CastleDungeonSlot& castle = g_castle_dungeon_slots[slot];
     const int colour = castle.colour >= 1 && castle.colour <= 5 ? castle.colour : slot + 1;
-    AddJournalEntry(2, g_castle_defeat_music_ids[slot] | 0x80);
+    AddDuelEndJournalEntry(g_castle_defeat_music_ids[slot], 1);
     ShowStatsWindow(1, colour);
     EnsureAdvfac64Loaded(1);
     start_music(slot, slot + 22);

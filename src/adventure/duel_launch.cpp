@@ -1,5 +1,6 @@
 #include "adventure/duel_launch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,12 +28,14 @@
 #include "art/sprite.h"
 #include "art/text.h"
 #include "cards/instants_shared_spells.h"
+#include "data/card_pool_hooks.h"
 #include "data/shared_startup.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_entry.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_events.h"
 #include "duel/duel_handoff.h"
+#include "duel/duel_pool_account.h"
 #include "duel/duel_support.h"
 #include "duel/next_duel_promises.h"
 #include "duelscreen/duel_face_window.h"
@@ -97,21 +100,30 @@ int towns_held_by_wizard(int colour)
 
 // ---- after the duel ------------------------------------------------------------------------------------------------
 
+// The cards the last duel gave the player that the pool had no room for even after the duel, told over the world.
+int g_turned_away[CARD_POOL_ENTRIES];
+int g_turned_away_count = 0;
+
 void put_duel_state_back()
 {
     release_duel_marks_and_bonuses();
-    // A deck the set-up padded with basic lands goes back to what the player owns.
-    if (g_restore_deck_after_duel) std::memcpy(deck, g_deck_restore_buffer, sizeof g_deck_restore_buffer);
+    // The lands lent to a deck under the minimum go back and the cards the duel gave the player join in the room they
+    // leave; what the duel itself changed in the pool (a trade's card given and taken) stays, as the duel told the
+    // player it would.
+    g_turned_away_count = std::min(duel_pool_account_close(g_turned_away, CARD_POOL_ENTRIES), CARD_POOL_ENTRIES);
     g_attacking_creature_count = 0;
     g_duel_extra_turn_player = -1;
     g_current_phase = 0;
 }
 
-void tell_duel_trade_losses()
+// A trade happens inside the duel, where no word of the adventure can tell what it cost the collection: the decks
+// that lost a copy besides the deck that played, and the cards won that the full collection could not take.
+void tell_what_the_duel_did_to_the_pool()
 {
     const unsigned other_decks = TakeUntoldDuelTradeLosses();
-    if (other_decks == 0) return;
-    const std::string words = PoolLossWords(other_decks);
+    const std::string words = PoolLossWords(other_decks) + CollectionFullWords(g_turned_away, g_turned_away_count);
+    g_turned_away_count = 0;
+    if (words.empty()) return;
     RunTextMenuAtScaled(words.c_str(), 100, 80);
 }
 
@@ -231,10 +243,10 @@ int RunDuelEngine(void*, int creature_type)
     if (topmost) ValdrenneSetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     put_duel_state_back();
     bring_adventure_back();
-    // The duel took every promise made for it; a card a trade of the duel took out of another deck as well is said
-    // over the world, where the adventure's words can be read.
+    // The duel took every promise made for it; a card a trade of the duel took out of another deck as well, or one it
+    // gave that found no room, is said over the world, where the adventure's words can be read.
     SpendNextDuelPromises();
-    tell_duel_trade_losses();
+    tell_what_the_duel_did_to_the_pool();
     if (screen_result == -1) return -1;
     return g_duel_exit_code == 1 || g_duel_exit_code == 0 ? g_duel_exit_code : -1;
 }

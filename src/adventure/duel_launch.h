@@ -5,8 +5,10 @@
 //
 // A location fills the hand-off globals (duel/duel_handoff.h: the deck lists through creature_decks.h, the antes,
 // the encounter's colour and strength, the bonuses) and calls RunDuelEngine, which answers 1 won, 0 lost and -1
-// nobody won, clears the next-duel bonuses, the duel marks of the card pool and a padded pool, and brings back the
-// adventure's window, palette and ambient sounds.
+// nobody won, clears the next-duel bonuses and the duel marks of the card pool, takes back the lands lent to a padded
+// deck and lets in the cards the duel gave that waited for room (duel/duel_pool_account.h), tells over the world what
+// the duel's trades cost other decks and which card won found no room, and brings back the adventure's window, palette
+// and ambient sounds.
 #pragma once
 
 #include <cstdint>

@@ -430,7 +430,7 @@ EventEnd run_event(int slot, int x, int y)
         const int type = g_dungeon_creature_types[row];
         if (RunDungeonMonsterDuel(slot, row, 0) == 0) {
             g_dungeon_grid[x][y] = 0;
-            AddJournalEntry(2, type);
+            AddDuelEndJournalEntry(type, 0);
             if ((g_castle_dungeon_slots[slot].rules & 0x01) != 0) {
                 RedrawAdventureInterface();
                 return EventEnd::Lost;
@@ -438,7 +438,7 @@ EventEnd run_event(int slot, int x, int y)
             return EventEnd::Stay;
         }
         g_dungeon_grid[x][y] = DUNGEON_CELL_VISITED;
-        AddJournalEntry(2, type | 0x80);
+        AddDuelEndJournalEntry(type, 1);
         return EventEnd::Walk;
     }
     return EventEnd::Walk;
@@ -703,9 +703,11 @@ int RunDungeonMonsterDuel(int slot, int row, int boss)
     LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
 
     if (result == 0) {
-        for (int i = 0; i < DUEL_ANTE_ENTRIES; ++i) {
-            const int card = global_ante_cards[0][i];
-            if (card == -1) continue;
+        // The loss takes every card at stake, the cards the duel's opening page showed.
+        int stakes[DUEL_ANTE_ENTRIES];
+        const int staked = duel_stakes(0, stakes);
+        for (int i = 0; i < staked; ++i) {
+            const int card = stakes[i];
             // The pool has lost the card before the words that say so, which name any other deck that lost a copy.
             const int other_decks = RemoveCardFromDeckById(card, is_castle(slot) ? POOL_REMOVAL_ANTE_CASTLE : POOL_REMOVAL_ANTE_DUNGEON);
             ShowFullScreenPicture("losedul2.pic", 0);

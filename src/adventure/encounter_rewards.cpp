@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "adventure/adventureStats.h"
 #include "adventure/adventure_card_drawing.h"
@@ -83,9 +84,26 @@ int random_reward_card(int wizard_colour, int depth)
     return -1;
 }
 
+// A card won joins the collection outside the deck that plays; false when the full collection has no room for it.
+bool join_pool(int card)
+{
+    return card >= 0 && AddCardToDeckSorted((card & 0xFFF) | CARD_POOL_OUTSIDE_DECK) != -1;
+}
+
+// The cards won that the full collection had no room for, until the encounter says so.
+std::vector<int> g_turned_away;
+
 void add_to_pool(int card)
 {
-    if (card >= 0) AddCardToDeckSorted((card & 0xFFF) | CARD_POOL_OUTSIDE_DECK);
+    if (card >= 0 && !join_pool(card)) g_turned_away.push_back(card & 0xFFF);
+}
+
+void tell_turned_away()
+{
+    if (g_turned_away.empty()) return;
+    const std::string words = CollectionFullWords(g_turned_away.data(), static_cast<int>(g_turned_away.size()));
+    g_turned_away.clear();
+    ShowEncounterMessage(words, -1, 256);
 }
 
 const char* card_name(int card)
@@ -382,8 +400,9 @@ int ApplyEncounterSpecialRewards(int creature_type, int flags)
         applied |= flags & 0x402;
     }
     if ((flags & 0x4) && opening != -1) {
-        add_to_pool(opening);
-        show_reward(EncounterLine(AdvLine(g_adv_encounter_postduel, 19), card_name(opening)), opening);
+        const std::string joined = join_pool(opening) ? EncounterLine(AdvLine(g_adv_encounter_postduel, 19), card_name(opening))
+                                                      : CollectionFullWords(&opening, 1);
+        show_reward(joined, opening);
         applied |= 0x4;
     }
     // The first turn and a card in play share the promise's one place: a reward the keeper cannot hold beside one
@@ -445,6 +464,7 @@ void SettleEncounterRewards(int creature_type, int wizard_colour, int reward_lev
     const int n = PickEncounterRewardCards(reward_level, wizard_colour, cards, ENCOUNTER_MOST_REWARD_CARDS);
     show_cards_won(cards, n);
     give_cards_or_clue(creature_type);
+    tell_turned_away();
     RecountDeckCardTotals();
     if (g_deck_total_card_count > 449) ShowEncounterMessage(EncounterLine(AdvLine(g_adv_encounter_postduel, 31), g_deck_total_card_count), -1, 256);
 
@@ -459,6 +479,7 @@ void SettleEncounterRewards(int creature_type, int wizard_colour, int reward_lev
         PlaySoundEffectOnChannel("x:sound\\treasure.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
         DrawEncounterSpecialRewardScreen(creature_type);
         ApplyEncounterSpecialRewards(creature_type, flags);
+        tell_turned_away();
     }
     LearnPlayerDeck(wizard_colour, reward_level);
 }

@@ -74,22 +74,16 @@ int BuildQuestStatusMessage()
         char leader[128];
         valdrenne_copy_cut(leader, sizeof leader, BuildCreatureNameWithArticle(army.creature_type));
         append(AdvLine(g_adv_queststatus, 0), std::array<FormatArg, 2>{format_arg(leader), format_arg(town)});
+        // The army's news ends its line, as on the world's quest panel: the next duel's words start their own.
+        append("\n");
     }
-    if (NextDuelPromisePending()) {
-        append(AdvLine(g_adv_queststatus, 1));
+    if (AppendNextDuelPromiseWords(g_quest_status_message, sizeof g_quest_status_message) > 0) {
         const int life = NextDuelPromisedLife(), card = NextDuelPromisedCard();
-        if (life != 0) {
-            const bool less = life < 0;
-            append(AdvLine(g_adv_queststatus, less ? 3 : 2), std::array<FormatArg, 1>{format_arg(less ? -life : life)});
-            draw_status_icon(less ? 3 : 2, 596, 200);
-        }
-        if (NextDuelPromisedFirstTurn()) {
-            append(AdvLine(g_adv_queststatus, 4));
+        if (life != 0) draw_status_icon(life < 0 ? 3 : 2, 596, 200);
+        if (NextDuelPromisedFirstTurn())
             draw_status_icon(1, 596, 200);
-        } else if (card >= 6 && card < CARD_TABLE_ROWS) {
-            append("%s ", std::array<FormatArg, 1>{format_arg(global_cards_data[card].short_name)});
+        else if (card >= 6 && card < CARD_TABLE_ROWS)
             draw_status_icon(0, 596, 144);
-        }
         append("\n\n");
     }
     const int destination = g_current_quest_destination;

@@ -38,6 +38,7 @@
 #include "duel/duel_handoff.h"
 #include "duel/duel_support.h"
 #include "duel/next_duel_promises.h"
+#include "win32/input_gestures.h"
 #include "win32/magsnd_sdl_adapter.h"
 
 
@@ -506,6 +507,8 @@ void DrawLairScreen(int colour)
 
 void ShowLairBackdropTransition(const char* picture)
 {
+    // The dissolve's first frame shows the lair: what is given from then on is the lair's.
+    valdrenne_input_view_opening();
     LoadLairBackdrop(picture);
     const int x = ScaleUiCoordinate(VISIT_BACKDROP_X), y = ScaleUiCoordinate(VISIT_BACKDROP_Y);
     const int w = ScaleUiCoordinate(VISIT_BACKDROP_W), h = ScaleUiCoordinate(VISIT_BACKDROP_H);

@@ -152,6 +152,15 @@ void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int 
 {
     if (bounds == nullptr || text == nullptr) return;
     const PageTextBox box(bounds, x, y, w, h);
+    // The lines keep clear of the box's edges, their shadow included: a line wrapped to the whole width stood on the
+    // box's edge.
+    constexpr int kClear = 3;
+    if (w > 4 * kClear && h > 4 * kClear) {
+        x += kClear;
+        y += kClear;
+        w -= 2 * kClear;
+        h -= 2 * kClear;
+    }
     const int slot = bounds->font_slot;
     const int kept = GetFontStyleSize(slot);
     // The word wrap measures in page 0's font.

@@ -43,10 +43,10 @@ void ScreenKitCentredLines(PageBounds* bounds, const char* text, int x, int y, i
 // most max_width wide: a name the player typed fills its plate rather than running past its ends. The font's size
 // is put back afterwards.
 void ScreenKitCentredTextFitted(PageBounds* bounds, const char* text, int x, int y, int colour, int max_width, int min_size);
-// A text wrapped to the width of the box (x, y, w, h) at word breaks and its line breaks, in the bounds' font made
-// smaller, down to min_size, until its lines fit the box's height; each line centred, the block centred in the box,
-// shadowed in colour 0, `leading` pixels between the lines (two by default: at the font's own line a descender met
-// the capitals of the next line). The font's size is put back afterwards.
+// A text wrapped to the width of the box (x, y, w, h), a few pixels clear of its edges, at word breaks and its line
+// breaks, in the bounds' font made smaller, down to min_size, until its lines fit the box's height; each line
+// centred, the block centred in the box, shadowed in colour 0, `leading` pixels between the lines (two by default: at
+// the font's own line a descender met the capitals of the next line). The font's size is put back afterwards.
 void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int w, int h, int colour, int min_size,
                         int leading = 2);
 // Tells the record of drawn text (art/text.h) the caption a picture just drawn on the bounds' page shows in its

@@ -334,6 +334,7 @@ void render_scene(const Scene& scene)
     if (scene.words != nullptr) scene.words->draw(ow, oh);
     if (g_before_present != nullptr) g_before_present(g_renderer);
     SDL_RenderPresent(g_renderer);
+    valdrenne_input_frame_presented();
 }
 
 // The text a key press typed comes as events right behind it: the key that closes the window is the window's, and
@@ -361,6 +362,11 @@ int poll_input()
         // the screen before (or of a double click's second press) are no answer here.
         if (event.type == SDL_EVENT_KEY_DOWN) {
             drop_text_of_the_key();
+            // A press given before the window was on view is left, with its repeats, to what showed then.
+            if (valdrenne_input_view_pending()) {
+                valdrenne_input_gesture_drops(&event);
+                continue;
+            }
             if (valdrenne_input_key_event_refused(&event)) continue;
             return 1;
         }
@@ -371,11 +377,13 @@ int poll_input()
     return 0;
 }
 
+// Each round reads the input given while the frame before showed, then presents its own frame, as the pumps do: what
+// came before the window's first frame was given before it was on view (the input layer drops it).
 void wait_on_scene(const Scene& scene)
 {
     for (;;) {
-        render_scene(scene);
         if (poll_input() != 0) return;
+        render_scene(scene);
         valdrenne_clock_sleep(1);
     }
 }
@@ -435,11 +443,11 @@ int run_animation(const char* name, Scene& scene)
         } else if (index + 1 >= animation->count && now >= until) {
             break;  // the last frame has had its time
         }
-        render_scene(scene);
         if (poll_input() != 0) {
             result = 2;
             break;
         }
+        render_scene(scene);
         valdrenne_clock_sleep(1);
     }
     scene.overlay = nullptr;
@@ -564,6 +572,8 @@ void statwin_show(const StatwinData* data, int type)
     ++g_show_count;
     g_last_show_type = type;
     if (g_renderer == nullptr) return;
+    // The window comes: a screen of its own.
+    valdrenne_input_screen_changed();
     SDL_Texture* table[STATWIN_TEXTURES] = {};
     for (int i = 0; i < STATWIN_TEXTURES; ++i) table[i] = load_texture(g_statwin_texture_names[i]);
     if (table[0] == nullptr) {
@@ -603,6 +613,7 @@ int statwin_play_video(const char* name, int x, int y)
     if (name == nullptr || g_renderer == nullptr) return 1;
     char file[270];
     if (!StatwinMovieFileName(name, file, sizeof file)) return 4;
+    valdrenne_input_screen_changed();
     Scene scene;
     scene.overlay_x = x;
     scene.overlay_y = y;

@@ -493,11 +493,13 @@ void RunAdventureFrameLoop()
             for (;;) {
                 uint32_t this_start = previous_start;
                 try {
+                    // A screen the drawing step raises (a task's end told in a box) comes in this frame too.
+                    const uint32_t screen = valdrenne_input_screen_count();
                     ConsumeUiTickCount();
                     RenderAdventureWorldScene(g_world_player_x, g_world_player_y, g_world_scene_force_redraw);
                     g_world_scene_force_redraw = 0;
                     this_start = PaceAdventureFrame(previous_start);
-                    RunAdventureWorldFrame();
+                    RunAdventureWorldFrame(screen);
                 } catch (const ExitJump&) {
                     // The frame is abandoned; the loop goes on from the start of the frame that armed the point.
                 }
@@ -714,7 +716,11 @@ uint32_t PaceAdventureFrame(uint32_t previous_start)
 
 void RunAdventureWorldFrame()
 {
-    const uint32_t screen = valdrenne_input_screen_count();
+    RunAdventureWorldFrame(valdrenne_input_screen_count());
+}
+
+void RunAdventureWorldFrame(uint32_t screen)
+{
     if (g_mouse_button_down_mask & 2) RunRightClickMenuAndQueueInput();
     const bool pending_command = g_pending_ui_action_code != 0;
     const int clicked = QueuePendingMenuActionInput();

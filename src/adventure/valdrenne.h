@@ -79,7 +79,11 @@ void RunAdventureFrameLoop();
 // is held, the pending panel command or world click, the command key and the travel step, the creatures, the
 // world-magic countdowns, the mouse snapshot, the world screen's controls; the frame counter goes up and the key
 // queue is emptied. A frame in which another screen came over the world (a town, a creature met, the news of a
-// siege, a box) ends with the figure standing: the walk that led there is over.
+// siege, a box), whichever step of it raised the screen, the drawing step before this function included, ends with
+// the figure standing: the walk that led there is over. screen_at_frame_start is
+// the input layer's count of screens (valdrenne_input_screen_count) before the frame's drawing step; without it, the
+// count as this function starts.
+void RunAdventureWorldFrame(uint32_t screen_at_frame_start);
 void RunAdventureWorldFrame();
 // Waits until at least ADVENTURE_FRAME_MS have passed since previous_start (no wait when more have passed already,
 // or when previous_start is 0) and answers the new frame's start, on the program's clock.

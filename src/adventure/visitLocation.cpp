@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "adventure/mapScreen.h"
 #include "adventure/cityInfoScreen.h"
@@ -403,11 +404,9 @@ void BuildTownServicesLabels(int town)
         checked_sprintf(g_town_button_labels[4], TOWN_BUTTON_LABEL_BYTES, AdvTextLine(g_adv_cityscreen_buttons, 5),
                         g_adv_amuletnames[p], description);
         wise.activate = BuyTownSpecialCardOffer;
-    } else if (g_current_quest_destination == -1 && g_pending_quest_destination != -1 &&
-               g_quest_restock_timer - t.quest_stamp > d * 16 + 48) {
-        label(4, AdvTextLine(g_adv_cityscreen_buttons, 6));
     } else {
-        label(4, AdvTextLine(g_adv_cityscreen_buttons, 7));
+        // The wise man's words say what he has: a barred wise man has no task, whatever the town holds pending.
+        label(4, AdvTextLine(g_adv_cityscreen_buttons, TownWisemanOffer(town) == WISEMAN_TASK ? 6 : 7));
     }
     wise.state = g_town_button_labels[4][0] != '\0' ? 1 : MENU_CONTROL_DISABLED;
 }
@@ -610,19 +609,36 @@ int AskTownHolderQuestion(const char* text, int antes)
     return answer;
 }
 
+namespace {
+
+// The holder's cards at stake, every one a won duel gives, from the duel's ante that the win reads too: fanned down at
+// the view's right, each card's title showing above the next card, one caption over the fan.
+void draw_holder_stakes()
+{
+    int stakes[DUEL_ANTE_ENTRIES];
+    const int n = duel_stakes(1, stakes);
+    for (int k = 0; k < n; ++k)
+        DrawAdventureCard(stakes[k], kHolderAnteX, kHolderAnteY + kHeldFanStepY * k, 1, k == 0 ? visit_text(1) : nullptr);
+}
+
+}  // namespace
+
 void DrawTownHolderDuelCards(int creature_type)
 {
-    for (int k = 0; k < DUEL_ANTE_ENTRIES && global_ante_cards[0][k] != -1; ++k)
-        DrawAdventureCard(global_ante_cards[0][k], kHeldAnteX + kHeldFanStepX * k, kHeldAnteY + kHeldFanStepY * k, 1,
+    // The player's cards at stake, every one a loss takes, from the duel's ante that the loss reads too.
+    int stakes[DUEL_ANTE_ENTRIES];
+    const int n = duel_stakes(0, stakes);
+    for (int k = 0; k < n; ++k)
+        DrawAdventureCard(stakes[k], kHeldAnteX + kHeldFanStepX * k, kHeldAnteY + kHeldFanStepY * k, 1,
                           k == 0 ? visit_text(0) : nullptr);
-    if (global_ante_cards[1][0] >= 0) DrawAdventureCard(global_ante_cards[1][0], kHolderAnteX, kHolderAnteY, 1, visit_text(1));
+    draw_holder_stakes();
     DrawCreaturePortrait(creature_type, ScaleUiCoordinateFrom320(kHolderPortraitX), ScaleUiY240(32), 0, 0);
 }
 
 void DrawTownFreedPicture()
 {
     ShowFullScreenPicture("celeb.pic", 0);
-    if (global_ante_cards[1][0] >= 0) DrawAdventureCard(global_ante_cards[1][0], kHolderAnteX, kHolderAnteY, 1, visit_text(1));
+    draw_holder_stakes();
 }
 
 int RunTownHolderDuel(int town)
@@ -663,7 +679,7 @@ int RunTownHolderDuel(int town)
     checked_sprintf(part, sizeof part, visit_text(female ? 4 : 5), creature);
     std::snprintf(g_ui_message_buffer + std::strlen(g_ui_message_buffer),
                   sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer), "\n%s\n%s\n", part, visit_text(female ? 6 : 7));
-    if (AskTownHolderQuestion(g_ui_message_buffer, n) != 1) {
+    if (AskTownHolderQuestion(g_ui_message_buffer, duel_stakes(0, nullptr)) != 1) {
         EnsureAdvfac64Loaded(0);
         return -2;
     }
@@ -681,20 +697,29 @@ int RunTownHolderDuel(int town)
     if (result == 1) {
         play_location_tune("x:sound\\winduel.wav", 21);
         t.holder_colour = 0;
-        // The holder's ante joins the deck that plays: the player sees which card it is, where it stood before the duel.
-        if (opponent_ante >= 0) AddCardToDeckSorted(opponent_ante);
+        // The win gives every card the holder had at stake as the duel left them (a card of the duel can put another
+        // in the ante or take one out), the cards the victory's picture shows where the question showed the holder's
+        // card. They join the deck that plays; one the full collection cannot take is said with the victory's words.
+        int won[DUEL_ANTE_ENTRIES], turned_away[DUEL_ANTE_ENTRIES];
+        const int n_won = duel_stakes(1, won);
+        int n_turned_away = 0;
+        for (int k = 0; k < n_won; ++k)
+            if (AddCardToDeckSorted(won[k]) == -1) turned_away[n_turned_away++] = won[k];
         DrawTownFreedPicture();
         char name[128];
         std::snprintf(name, sizeof name, "%s", BuildTownDisplayName(town));
         checked_sprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, visit_text(8), name);
-        std::strncat(g_ui_message_buffer, "\n", sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
+        const std::string words = "\n" + CollectionFullWords(turned_away, n_turned_away);
+        std::strncat(g_ui_message_buffer, words.c_str(), sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
         RunTextMenuAtScaled(g_ui_message_buffer, 20, 20);
         AddJournalEntry(7, town);
     } else {
         play_location_tune("x:sound\\loseduel.wav", 21);
-        for (int k = 0; k < 3; ++k) {
-            const int card = global_ante_cards[0][k];
-            if (card == -1) continue;
+        // The loss takes every card at stake, the cards the question and the duel's opening page showed.
+        int stakes[DUEL_ANTE_ENTRIES];
+        const int staked = duel_stakes(0, stakes);
+        for (int k = 0; k < staked; ++k) {
+            const int card = stakes[k];
             // The pool has lost the card before the words that say so, which name any other deck that lost a copy.
             const int other_decks = RemoveCardFromDeckById(card, POOL_REMOVAL_ANTE_HELD_TOWN);
             ShowFullScreenPicture("losedul2.pic", 0);

@@ -23,6 +23,7 @@
 #include "data/checked_format.h"
 #include "duel/duel_support.h"
 #include "win32/clock.h"
+#include "win32/input_gestures.h"
 #include "win32/winbase_compat.h"
 
 int32_t g_town_menu_show_tooltips = 0;
@@ -126,6 +127,8 @@ void ShowFullScreenPicture(const char* picture, int reveal_tile)
     LoadPcxResource(1, 0, top, picture, nullptr);
     ScreenKitStretch(1, 0, top, 640, 480, 1, 0, 0, global_screen_width, global_screen_height);
     const GraphicsPage* one = g_graphics_pages[1];
+    // The picture dissolving in is the screen coming: what is given from its first frame on is that screen's.
+    if (reveal_tile > 0) valdrenne_input_view_opening();
     if (reveal_tile > 0 && one != nullptr && global_main_hdc != nullptr)
         BlitRectByRandomTileOrderInPlace(global_main_hdc, 0, 0, global_screen_width, global_screen_height, reveal_tile,
                                          reveal_tile, one->dc);
@@ -287,6 +290,8 @@ void LoadVisitBackdropAndCopyToPage0(const char* picture)
 
 void AnimateVisitBackdropZoomIn(const char* picture)
 {
+    // The zoom's first frame shows the place: what is given from then on is the place's.
+    valdrenne_input_view_opening();
     const int top = global_screen_height - VISIT_BACKDROP_H;
     LoadPcxResource(1, 0, top, picture, nullptr);
     const int full_w = ScaleUiCoordinateFrom320(256), full_h = ScaleUiY240(140), centre_y = ScaleUiY240(94);
@@ -313,6 +318,7 @@ void AnimateVisitBackdropZoomIn(const char* picture)
 
 void ShowWizardVisitBackdrop(const char* picture)
 {
+    valdrenne_input_view_opening();
     load_backdrop_into_page1(picture);
     PageBounds one = ScreenKitPage(1, 0);
     DrawVisitScreenOverlays(&one);
@@ -473,4 +479,15 @@ int FormatMessageInserts(char* out, size_t size, const char* format, const char*
     out[0] = '\0';
     if (format == nullptr) return 0;
     return format_message(out, size, format, first != nullptr ? first : "", second != nullptr ? second : "");
+}
+
+std::string CollectionFullWords(const int* cards, int n)
+{
+    std::string words;
+    for (int k = 0; cards != nullptr && k < n; ++k) {
+        char line[160];
+        checked_sprintf(line, sizeof line, AdvLine(g_adv_encounter_postduel, 36), AdventureCardName(cards[k]));
+        words += std::string(line) + "\n";
+    }
+    return words;
 }

@@ -132,5 +132,9 @@ int GetCardAvailabilityMask(int card);
 void DestroyCachedCardArt();
 // The short name of an internal card id ("" outside the table).
 const char* AdventureCardName(int card);
+// The words that the collection is full and each of these cards (internal card ids) found no room in it, a line each
+// ending in a line break; "" for none. The pool holds CARD_POOL_ENTRIES cards and not one more: a card won beyond that
+// is lost, and the player is told so where the card was given.
+std::string CollectionFullWords(const int* cards, int n);
 // A text with %1 .. %n inserts (the message form of some game texts) filled with the given strings.
 int FormatMessageInserts(char* out, size_t size, const char* format, const char* first, const char* second = "");

@@ -484,19 +484,27 @@ void FormatQuestSpellName(char* buffer, size_t size)
 
 // ---- the wise man ------------------------------------------------------------------------------------------------------
 
+int TownWisemanOffer(int town)
+{
+    if (town < 0 || town >= WORLD_TOWN_SLOTS) return WISEMAN_ADVICE;
+    const TownSlot& t = g_town_slots[town];
+    if ((t.flags & 0x04) != 0) return WISEMAN_BARRED;
+    const bool due = g_quest_restock_timer - t.quest_stamp > g_valdrenne_difficulty * 16 + 48;
+    return g_current_quest_destination == -1 && g_pending_quest_destination != -1 && due ? WISEMAN_TASK : WISEMAN_ADVICE;
+}
+
 int VisitTownWiseman(MenuControl*)
 {
     const int town = g_active_town_services_town_index;
     if (town < 0 || town >= WORLD_TOWN_SLOTS) return 0;
     PlaySoundEffectOnChannel("x:sound\\button2.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
     TownSlot& t = g_town_slots[town];
-    if ((t.flags & 0x04) != 0) {
+    const int offer = TownWisemanOffer(town);
+    if (offer == WISEMAN_BARRED) {
         zoom_wise_man();
         show_page(citywise(0), 4);
     } else {
-        const int d = g_valdrenne_difficulty;
-        if (g_current_quest_destination == -1 && g_pending_quest_destination != -1 &&
-            g_quest_restock_timer - t.quest_stamp > d * 16 + 48) {
+        if (offer == WISEMAN_TASK) {
             accept_quest_offer(town);
         } else {
             RunWisemanAdviceSequence(g_town_preferred_magic_color, town != g_last_town_services_town_index, town);

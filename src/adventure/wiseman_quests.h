@@ -34,6 +34,10 @@ void RollTownPendingQuest(int town, int preferred_colour);
 // The days a quest of the type gives: 32 for journeys, 40 for a spell, 24 for a creature. The deadline of a quest
 // accepted on day t is t + 2 x days - 1.
 int QuestDurationDays(int type);
+// What a town's wise man has for the player now: nothing more, once a task of his failed (barred); a task, when no
+// quest runs and the town's pending one is due; his advice otherwise. His button's label and his visit both read it.
+enum WisemanOffer { WISEMAN_BARRED = 0, WISEMAN_TASK = 1, WISEMAN_ADVICE = 2 };
+int TownWisemanOffer(int town);
 // The wise man button's action; sets the services screen's result state -2.
 int VisitTownWiseman(MenuControl* control);
 // The spell a task asks for handed over: a card of the pool of the colour and card class leaves the collection by the

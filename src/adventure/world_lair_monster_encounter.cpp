@@ -110,14 +110,14 @@ const struct {
                       {1, 141, 121, 44, 144, 416, 104, 44},
                       {1, 186, 145, 114, 543 - 72, 409 - 57, 145, 114}};
 constexpr int kQuestBoardMargin = 8;  // design units kept clear inside the quest board's frame
+constexpr int kSmallestQuestBoardSize = 10;
 
 // The top of the choice menu: below the lowest of the player's ante cards (the dialog frame reaches 14 pixels above
 // the menu's top), so that no card's power and toughness is covered.
 int choice_menu_top()
 {
     int lowest = 0;
-    for (int j = 0; j < 3; ++j) {
-        if (global_ante_cards[0][j] == -1) continue;
+    for (int j = 0; j < duel_stakes(0, nullptr); ++j) {
         int r[4];
         AdventureCardScreenRect(10 + 24 * j, 24 + 12 * j, 80, 112, 1, r);
         if (r[3] > lowest) lowest = r[3];
@@ -138,8 +138,7 @@ int run_choice_menu(const char* text)
     EncounterStatusBoardRect(0, boards);
     if (y + height + TEXT_MENU_FRAME_REACH > boards[1]) {
         int fan_right = 0;
-        for (int j = 0; j < 3; ++j) {
-            if (global_ante_cards[0][j] == -1) continue;
+        for (int j = 0; j < duel_stakes(0, nullptr); ++j) {
             int r[4];
             AdventureCardScreenRect(10 + 24 * j, 24 + 12 * j, 80, 112, 1, r);
             fan_right = std::max(fan_right, r[2]);
@@ -167,11 +166,13 @@ struct Encounter {
     bool fight_after_all_known = false;
 };
 
+// The player's cards at stake, every one a loss takes, from the duel's ante that the loss reads too.
 void draw_player_antes()
 {
     if (g_duel_ai_mode_state != 0) return;
-    for (int j = 0; j < 3; ++j)
-        if (global_ante_cards[0][j] != -1) DrawAdventureCard(global_ante_cards[0][j], 10 + 24 * j, 24 + 12 * j, 1, nullptr);
+    int stakes[DUEL_ANTE_ENTRIES];
+    const int n = duel_stakes(0, stakes);
+    for (int j = 0; j < n; ++j) DrawAdventureCard(stakes[j], 10 + 24 * j, 24 + 12 * j, 1, nullptr);
 }
 
 void draw_ante_cards(const Encounter&)
@@ -229,18 +230,15 @@ void draw_preduel_boards(int type, int kind)
         DrawTextAt(&screen, 210, 195, 437, "%d", CountDuelPoolEligibleTowns());
     }
     BuildQuestStatusMessage();
-    // The quest's lines are wrapped to the quest board, whose frame they stay inside.
-    PageBounds small = ScreenKitPage(0, 4);
-    const int32_t font = g_page0_window_bounds.font_slot;
-    g_page0_window_bounds.font_slot = 4;
-    static char wrapped[HINT_POPUP_TEXT_BYTES + 64];
-    WrapTextToWidthForPopup(g_quest_status_message, wrapped, sizeof wrapped, S(kStatusBoards[4].bw - 2 * kQuestBoardMargin));
-    g_page0_window_bounds.font_slot = font;
+    // The quest's lines are wrapped to the quest board and made smaller until they all stand inside its frame: an army,
+    // the next duel's promises and a task together are more lines than the board holds in its own size.
     {
         int r[4];
         EncounterStatusBoardRect(4, r);
-        const PageTextBox box(&small, r[0], r[1], r[2], r[3]);
-        DrawTextAt(&small, 210, 543, 409, "%s", wrapped);
+        PageBounds small = ScreenKitPage(0, 4);
+        const int m = S(kQuestBoardMargin);
+        ScreenKitTextInBox(&small, g_quest_status_message, r[0] + m, r[1] + m, r[2] - 2 * m, r[3] - 2 * m, 210,
+                           kSmallestQuestBoardSize);
     }
 
     DrawCreaturePortrait(type, S(320), S(10), 0, 0);
@@ -503,13 +501,13 @@ int after_loss(const Encounter& e)
 {
     PlayDuelMusic(DUEL_MUSIC_LOST);
     ShowEncounterBackground("losedul2.pic");
-    AddJournalEntry(2, e.type);
-    bool shown = false;
-    for (int j = 0; j < 3; ++j)
-        if (global_ante_cards[0][j] != -1) {
-            lose_ante_card(global_ante_cards[0][j], AdvLine(g_adv_encounter_postduel, 27), e.type, POOL_REMOVAL_ANTE_CREATURE);
-            shown = true;
-        }
+    AddDuelEndJournalEntry(e.type, 0);
+    // The loss takes every card at stake, the cards the encounter's page and the duel's opening page showed.
+    int stakes[DUEL_ANTE_ENTRIES];
+    const int staked = duel_stakes(0, stakes);
+    for (int j = 0; j < staked; ++j)
+        lose_ante_card(stakes[j], AdvLine(g_adv_encounter_postduel, 27), e.type, POOL_REMOVAL_ANTE_CREATURE);
+    const bool shown = staked > 0;
     // Without an ante the defeat still has its screen: a loss the player never saw would read as a win.
     if (!shown) {
         ShowDefeatNotice(e.type);
@@ -521,7 +519,7 @@ int after_loss(const Encounter& e)
 int after_win(Encounter& e)
 {
     AppendDuelVictoryLogEntry(e.kind, e.colour);
-    AddJournalEntry(2, e.type | 0x80);
+    AddDuelEndJournalEntry(e.type, 1);
     ShowStatsWindow(2, e.type | e.colour << 16);
     if (g_current_quest_type == -e.type) g_current_quest_type -= 100;
     if (e.kind == 11 || e.kind == 12) return 1;

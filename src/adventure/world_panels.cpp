@@ -1,7 +1,9 @@
 #include "adventure/world_panels.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "adventure/adventure_input.h"
@@ -407,21 +409,9 @@ void DrawAdventureQuestStatusPanel(int draw)
                               std::array<FormatArg, 2>{format_arg(leader), format_arg(near_town)});
         checked_format_append(text, size, "\n", {});
     }
-    if (NextDuelPromisePending()) {
-        checked_format_append(text, size, line_of(g_adv_queststatus, 27, 1), {});
-        const int life = NextDuelPromisedLife(), card = NextDuelPromisedCard();
-        if (life > 0)
-            checked_format_append(text, size, line_of(g_adv_queststatus, 27, 2), std::array<FormatArg, 1>{format_arg(life)});
-        else if (life < 0)
-            checked_format_append(text, size, line_of(g_adv_queststatus, 27, 3), std::array<FormatArg, 1>{format_arg(-life)});
-        if (NextDuelPromisedFirstTurn())
-            checked_format_append(text, size, line_of(g_adv_queststatus, 27, 4), {});
-        else if (card >= 6 && card < CARD_TABLE_ROWS)
-            checked_format_append(text, size, "%s ", std::array<FormatArg, 1>{format_arg(global_cards_data[card].short_name)});
-        // One line break: the lines under a bonus start a new line, and a blank line would take the room the
-        // quest's lines need in the small panel.
-        checked_format_append(text, size, "\n", {});
-    }
+    // One line break after the promises: the lines under them start a new line, and a blank line would take the
+    // room the quest's lines need in the small panel.
+    if (AppendNextDuelPromiseWords(text, size) > 0) checked_format_append(text, size, "\n", {});
     if (quest) {
         const int destination = g_current_quest_destination;
         const TownSlot& town = g_town_slots[destination];
@@ -477,6 +467,31 @@ void DrawAdventureQuestStatusPanel(int draw)
             DrawAdventureQuestStatusPanel(1);
         }
     }
+}
+
+int AppendNextDuelPromiseWords(char* text, size_t size)
+{
+    if (!NextDuelPromisePending()) return 0;
+    checked_format_append(text, size, line_of(g_adv_queststatus, 27, 1), {});
+    int told = 0;
+    // Each promise in its own words: two written one after the other ran together ("3 more lifeMagmashell Wall").
+    const auto promise = [&](const char* format, std::span<const FormatArg> args) {
+        char words[256];
+        checked_format(words, sizeof words, format, args);
+        const char* start = words;
+        while (*start == ' ') ++start;
+        if (*start == '\0') return;
+        checked_format_append(text, size, told == 0 ? " %s" : "\n%s", std::array<FormatArg, 1>{format_arg(start)});
+        ++told;
+    };
+    const int life = NextDuelPromisedLife(), card = NextDuelPromisedCard();
+    if (life > 0) promise(line_of(g_adv_queststatus, 27, 2), std::array<FormatArg, 1>{format_arg(life)});
+    if (life < 0) promise(line_of(g_adv_queststatus, 27, 3), std::array<FormatArg, 1>{format_arg(-life)});
+    if (NextDuelPromisedFirstTurn())
+        promise(line_of(g_adv_queststatus, 27, 4), {});
+    else if (card >= 6 && card < CARD_TABLE_ROWS)
+        promise("%s", std::array<FormatArg, 1>{format_arg(global_cards_data[card].short_name)});
+    return told;
 }
 
 void DrawQuestDeadlineClock()

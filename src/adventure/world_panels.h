@@ -4,6 +4,7 @@
 // directions. Texts come from the adventure's string file; design coordinates are 640 x 480 units.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "art/lib.h"
@@ -63,6 +64,10 @@ void DrawAdventureInterfaceLayout(int full);
 // Composes and shows the quest panel and fails a quest whose deadline has come; nothing when draw is 0. The panel's
 // words are composed in g_quest_panel_text, its own, never in a box's buffer.
 void DrawAdventureQuestStatusPanel(int draw);
+// What the next duel was promised, as the quest panel and the encounter's quest board tell it: the heading with the
+// first promise, each further promise on a line of its own (the life, the first turn, the card in play by its name),
+// appended to text; nothing when nothing is promised. Answers how many promises it told.
+int AppendNextDuelPromiseWords(char* text, size_t size);
 extern char g_quest_panel_text[4096];
 // The quest panel's picture on the screen (x, y, width, height in pixels); the white amulet's seat is its left end.
 void GetAdventureQuestPanelRect(int* rect);

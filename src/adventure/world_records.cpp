@@ -245,3 +245,9 @@ void AddJournalEntry(int kind, int data)
     if (g_journal_entry_count < 0 || g_journal_entry_count >= JOURNAL_CAPACITY) return;
     g_journal_entries[g_journal_entry_count++] = {kind, data, g_world_player_x / 32, g_world_player_y / 32};
 }
+
+void AddDuelEndJournalEntry(int creature_type, int result)
+{
+    if (result == 1) AddJournalEntry(2, creature_type | 0x80);
+    if (result == 0) AddJournalEntry(2, creature_type);
+}

@@ -198,6 +198,10 @@ int CardPoolSortKey(int internal_card_id);
 int CountDuelPoolEligibleTowns();
 // Appends {kind, data, the player's tile} to the journal; ignored once it holds JOURNAL_CAPACITY entries.
 void AddJournalEntry(int kind, int data);
+// The end of a creature duel in the journal (kind 2): the creature type the duel was fought against, with 0x80 when
+// the player won (result 1), without when the player lost (0); a duel nobody won (-1) leaves no entry. Every duel
+// the journal tells of is written here, so that its line and the statistics name the adversary the duel had.
+void AddDuelEndJournalEntry(int creature_type, int result);
 
 // Counts the pool (g_deck_total_card_count, g_deck_active_card_count).
 void RecountDeckCardTotals();

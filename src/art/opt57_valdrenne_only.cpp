@@ -14,6 +14,7 @@ uint32_t g_input_taken_mark = 0;
 uint32_t g_key_input_arrival[VALDRENNE_KEY_QUEUE_ENTRIES];
 uint8_t g_key_input_repeat[VALDRENNE_KEY_QUEUE_ENTRIES];
 uint32_t g_key_input_tag[VALDRENNE_KEY_QUEUE_ENTRIES];
+uint32_t g_key_input_given[VALDRENNE_KEY_QUEUE_ENTRIES];
 int32_t g_mouse_button_released_mask = 0;
 int32_t g_frontbuffer_direct_blit_enabled = 1;
 
@@ -39,6 +40,7 @@ void append(int32_t key, uint32_t arrival, int repeat)
     g_key_input_arrival[count] = arrival;
     g_key_input_repeat[count] = repeat != 0 ? 1 : 0;
     g_key_input_tag[count] = tag;
+    g_key_input_given[count] = valdrenne_input_frames_presented();
     g_key_input_queue_count = count + 1;
 }
 
@@ -49,15 +51,25 @@ void remove_at(int32_t index, int32_t count)
     std::memmove(g_key_input_arrival + index, g_key_input_arrival + index + 1, after * sizeof(uint32_t));
     std::memmove(g_key_input_repeat + index, g_key_input_repeat + index + 1, after * sizeof(uint8_t));
     std::memmove(g_key_input_tag + index, g_key_input_tag + index + 1, after * sizeof(uint32_t));
+    std::memmove(g_key_input_given + index, g_key_input_given + index + 1, after * sizeof(uint32_t));
 }
 
-// A held key's repeats are no input for a screen that opened after its press went to another: only a new press
-// answers that screen (the input layer's rule). They go before any screen sees the queue.
-void drop_refused_repeats()
+// A key given before the screen reading the queue was on view (a key the program put in never is).
+bool given_before_view(int32_t index)
+{
+    return g_key_input_given[index] != VALDRENNE_KEY_FROM_PROGRAM && valdrenne_input_given_before_view(g_key_input_given[index]);
+}
+
+// The keys that are no input for the screen reading the queue go before it sees them (the input layer's rules): a key
+// given before the screen was on view, with its repeats, and a held key's repeats once its press went to another
+// screen: only a new press answers it.
+void drop_keys_not_given_to_the_screen()
 {
     int32_t count = queued();
     for (int32_t i = 0; i < count;) {
-        if (g_key_input_repeat[i] != 0 && valdrenne_input_key_repeat_refused(g_key_input_tag[i])) {
+        const bool before = given_before_view(i);
+        if (before && g_key_input_repeat[i] == 0) valdrenne_input_key_discard(g_key_input_tag[i]);
+        if (before || (g_key_input_repeat[i] != 0 && valdrenne_input_key_repeat_refused(g_key_input_tag[i]))) {
             remove_at(i, count);
             --count;
         } else {
@@ -106,22 +118,24 @@ void InsertQueuedKeyInputAtFront(int32_t key)
     std::memmove(g_key_input_arrival + 1, g_key_input_arrival, static_cast<size_t>(count) * sizeof(uint32_t));
     std::memmove(g_key_input_repeat + 1, g_key_input_repeat, static_cast<size_t>(count) * sizeof(uint8_t));
     std::memmove(g_key_input_tag + 1, g_key_input_tag, static_cast<size_t>(count) * sizeof(uint32_t));
+    std::memmove(g_key_input_given + 1, g_key_input_given, static_cast<size_t>(count) * sizeof(uint32_t));
     g_key_input_queue[0] = key;
     g_key_input_arrival[0] = g_input_arrival_count;
     g_key_input_repeat[0] = 0;
     g_key_input_tag[0] = 0;
+    g_key_input_given[0] = VALDRENNE_KEY_FROM_PROGRAM;
     g_key_input_queue_count = count + 1;
 }
 
 int HasQueuedKeyInput()
 {
-    drop_refused_repeats();
+    drop_keys_not_given_to_the_screen();
     return queued() > 0 ? 1 : 0;
 }
 
 int32_t PopQueuedKeyInput()
 {
-    drop_refused_repeats();
+    drop_keys_not_given_to_the_screen();
     const int32_t count = queued();
     if (count == 0) {
         g_key_input_queue_count = 0;

@@ -27,6 +27,11 @@ extern uint8_t g_key_input_repeat[VALDRENNE_KEY_QUEUE_ENTRIES];
 // a held key's repeats reach only the screen that took its press (win32/input_gestures.h), and the queue drops the
 // others before any screen sees them.
 extern uint32_t g_key_input_tag[VALDRENNE_KEY_QUEUE_ENTRIES];
+// The input layer's stamp of each queued key: the frames presented when it was read (win32/input_gestures.h). A key
+// given before the screen reading the queue was on view is no key of its: the queue drops it before any screen sees
+// it. A key the program put in carries VALDRENNE_KEY_FROM_PROGRAM and is always the screen's.
+extern uint32_t g_key_input_given[VALDRENNE_KEY_QUEUE_ENTRIES];
+#define VALDRENNE_KEY_FROM_PROGRAM 0xFFFFFFFFu
 
 // Counts one arrival and answers its number.
 uint32_t CountInputArrival();

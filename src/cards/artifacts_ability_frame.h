@@ -11,6 +11,7 @@
 #include "cards/creatures_ability_frame.h"
 #include "data/global_strings.h"
 #include "duel/duel_ai_support.h"
+#include "duel/duel_computer_choice.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_mana.h"
 #include "duel/duel_screen_iface.h"
@@ -53,15 +54,13 @@ inline bool person_decides(int player)
 // the line holds no choice here (a recorded line that no longer fits).
 inline int artifact_ai_choice(int drawn, int fallback)
 {
-    if (duel_in_simulation()) {
-        g_ai_recorded_choice = drawn;
-        g_ai_recorded_action = -1;
-        record_ai_action_selection();
-        return drawn;
-    }
-    if (!g_ai_action_replay_available) return fallback;
-    replay_ai_action_selection();
-    return g_ai_recorded_choice == AI_LINE_END ? fallback : g_ai_recorded_choice;
+    int values[2] = {drawn, fallback};
+    ComputerQuestion q;
+    q.kind = COMPUTER_AMOUNT;
+    q.search_pick = [](void* context, int) { return static_cast<const int*>(context)[0]; };
+    q.best = [](void* context, int) { return static_cast<const int*>(context)[1]; };
+    q.context = values;
+    return computer_choice(q);
 }
 
 // The dialog text of prompt lines of the section last loaded: the first line after lead, each further line

@@ -8,11 +8,10 @@
 #include "cards/card_support.h"
 #include "cards/enchantments_control.h"
 #include "cards/instants_shared.h"
-#include "data/card_pool_hooks.h"
-#include "data/card_pool_removal.h"
 #include "data/global_strings.h"
 #include "duel/duel_damage.h"
 #include "duel/duel_mana.h"
+#include "duel/duel_pool_account.h"
 #include "duel/duel_support.h"
 
 namespace {
@@ -41,7 +40,7 @@ bool is_non_artifact_creature_row(int row)
 
 void remove_card_from_valdrenne_deck_by_id(int internal_card_id)
 {
-    RemoveCardFromPool(internal_card_id, g_current_deck_number, POOL_REMOVAL_DUEL_TRADE);
+    duel_take_card_from_player_pool(internal_card_id);
 }
 
 int resolve_card_446(int player)

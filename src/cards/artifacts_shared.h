@@ -3,9 +3,10 @@
 // creature onto a player. Plus card_446, the mirror whose effect one of them is.
 #pragma once
 
-// A card of the human's handed to the opponent for good: one copy of the internal card id leaves the deck that plays
-// by the pool's rule (data/card_pool_removal.h), the launch telling afterwards of any other deck that lost a copy with
-// it. Nothing when no entry holds it. Callers use it only for the human's cards in a real duel.
+// A card of the human's handed to the opponent for good: the duel's account with the pool takes it
+// (duel/duel_pool_account.h): one copy of the internal card id leaves the deck that plays by the pool's rule
+// (data/card_pool_removal.h), the launch telling afterwards of any other deck that lost a copy with it, unless the
+// player played another deck. Nothing when no entry holds it. Callers use it only for the human's cards in a real duel.
 void remove_card_from_valdrenne_deck_by_id(int internal_card_id);
 
 // A random non-artifact creature card of either library (the player's own first); each player who wins a coin

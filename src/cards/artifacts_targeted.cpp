@@ -517,10 +517,13 @@ int card_387(int player, int card, int event)
             g_spell_fizzled = 1;
             return 0;
         }
-        discard(player, 1, 1);
+        // The target is chosen before the card goes at random: a Cancel at the target gives the whole cost back,
+        // and a discard drawn first would let the player see the card and cancel to draw another.
         AimedAbility paid = kIdol;
         paid.cost = 0;
-        return aimed_ability(player, card, event, paid);
+        const int answer = aimed_ability(player, card, event, paid);
+        if (g_spell_fizzled != 1) discard(player, 1, 1);
+        return answer;
     }
     default: return aimed_ability(player, card, event, kIdol);
     }

@@ -301,8 +301,9 @@ int card_430(int player, int card, int event)
         return 0;
     case EVENT_WANTS_TO_ACT:
     case EVENT_ACT_NOW:
+        // Its own leaving, asked about itself: an answer about every card would have each of them acted on.
         if (g_trigger_condition != TRIGGER_LEAVES_PLAY || g_trigger_cause_controller != player ||
-            g_trigger_cause != card || g_current_turn != player)
+            g_trigger_cause != card || g_current_turn != player || !about(player, card))
             return 0;
         if (event == EVENT_WANTS_TO_ACT)
             g_event_result |= 2;

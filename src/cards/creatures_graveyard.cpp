@@ -11,6 +11,7 @@
 #include "duel/duel_card_state.h"
 #include "duel/duel_handoff.h"
 #include "duel/duel_kill.h"
+#include "duel/duel_pool_account.h"
 #include "duel/duel_queries.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_support.h"
@@ -98,7 +99,7 @@ void change_card_owner(CardInstance& moved, int new_owner)
     if (old_owner == g_active_player)
         remove_card_from_valdrenne_deck_by_id(moved.base_internal_card_id);
     else if (new_owner == g_active_player)
-        duel_add_card_to_card_pool(moved.base_internal_card_id);
+        duel_give_card_to_player_pool(moved.base_internal_card_id);
 }
 
 int card_484(int player, int card, int event)

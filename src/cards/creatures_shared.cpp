@@ -5,6 +5,7 @@
 #include "data/global_duel_ui_ids.h"
 #include "data/global_strings.h"
 #include "duel/duel_ai_support.h"
+#include "duel/duel_computer_choice.h"
 #include "duel/duel_damage.h"
 #include "duel/duel_effects.h"
 #include "duel/duel_events.h"
@@ -31,14 +32,6 @@ TargetDescription damage_target_description(int player, int card, int who_comput
                                                   CARD_TYPE_CREATURE);
     d.forbidden_abilities = get_protections_from(player, card);
     return d;
-}
-
-// The computer's recorded choice in real play, 99 (none) when its search kept no line to replay.
-int replayed_choice()
-{
-    if (!g_ai_action_replay_available) return AI_LINE_END;
-    replay_ai_action_selection();
-    return g_ai_recorded_choice;
 }
 
 void store_single_target(CardInstance& self, int target_player, int target_card)
@@ -178,24 +171,18 @@ int select_damage_target(int player, int card)
             target_card = out[1];
         }
     } else {
-        // One time in three the computer aims at its opponent without looking at the creatures.
-        int choice;
-        if (duel_in_simulation()) {
-            choice = internal_rand(3) == 0 ? 1 : 0;
-            g_ai_recorded_choice = choice;
-            g_ai_recorded_action = -1;
-            record_ai_action_selection();
-        } else {
-            choice = replayed_choice();
-        }
-        if (choice == 1) {
-            if (duel_in_simulation()) {
-                g_ai_recorded_choice = 0;
-                g_ai_recorded_action = 255 | (opponent == 1 ? AI_TARGET_PLAYER1 : 0);
-                record_ai_action_selection();
-            } else {
-                replayed_choice();
-            }
+        // One time in three the computer's search aims at its opponent without looking at the creatures; without
+        // a line it looks at them, and its evaluator weighs them against the opponent.
+        ComputerQuestion look;
+        look.options = 2;
+        look.search_pick = [](void*, int) { return internal_rand(3) == 0 ? 1 : 0; };
+        look.best = [](void*, int) { return 0; };
+        if (computer_choice(look) == 1) {
+            // The line's entry for the opponent as the target: recorded, and read past in real play.
+            ComputerQuestion aim;
+            aim.options = 1;
+            aim.action = 255 | (opponent == 1 ? AI_TARGET_PLAYER1 : 0);
+            computer_choice(aim);
         } else {
             // The engine's chooser always has the players among its candidates; when it gives nothing (a
             // recorded line that no longer fits fizzles it) the opponent stays the target.

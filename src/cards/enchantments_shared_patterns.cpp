@@ -7,6 +7,7 @@
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_ai_support.h"
+#include "duel/duel_computer_choice.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_damage.h"
 #include "duel/duel_support.h"
@@ -164,17 +165,12 @@ bool turn_ends_for(int player, int card, int event)
 int ai_recorded_random(int n)
 {
     if (n < 2) return 0;
-    if (duel_in_simulation()) {
-        const int choice = internal_rand(n);
-        g_ai_recorded_choice = choice;
-        record_ai_action_selection();
-        return choice;
-    }
-    if (g_ai_action_replay_available) {
-        replay_ai_action_selection();
-        if (g_ai_recorded_choice >= 0 && g_ai_recorded_choice < n) return g_ai_recorded_choice;
-    }
-    return internal_rand(n);
+    // The card has no preference among its options, so neither has the evaluator: drawn as the search draws.
+    ComputerQuestion q;
+    q.options = n;
+    q.action = COMPUTER_ACTION_AS_SET;
+    q.best = [](void*, int options) { return internal_rand(options); };
+    return computer_choice(q);
 }
 
 bool forced_upkeep_frame(int player, int card, int event, bool victim_ok, int* answer)

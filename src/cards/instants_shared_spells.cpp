@@ -8,6 +8,7 @@
 #include "data/global_duel_ui_ids.h"
 #include "data/global_strings.h"
 #include "duel/duel_ai_support.h"
+#include "duel/duel_computer_choice.h"
 #include "duel/duel_damage.h"
 #include "duel/duel_effects.h"
 #include "duel/duel_events.h"
@@ -146,36 +147,25 @@ void clear_choice_marks(int player, int card)
 int ai_recorded_choice(int n)
 {
     if (n < 1) return 0;
-    if (duel_in_simulation()) {
-        const int choice = internal_rand(n);
-        g_ai_recorded_choice = choice;
-        g_ai_recorded_action = -1;
-        g_ai_recorded_action_type = 0;
-        record_ai_action_selection();
-        return choice;
-    }
-    if (g_ai_action_replay_available) {
-        replay_ai_action_selection();
-        const int choice = g_ai_recorded_choice;
-        if (choice >= 0 && choice < n && choice != AI_LINE_END) return choice;
-    }
-    return internal_rand(n);
+    // The card has no preference among its options, so neither has the evaluator: drawn as the search draws.
+    ComputerQuestion q;
+    q.options = n;
+    q.best = [](void*, int options) { return internal_rand(options); };
+    return computer_choice(q);
 }
 
 int ai_record_value(int value, int fallback)
 {
-    if (duel_in_simulation()) {
-        g_ai_recorded_choice = value;
-        g_ai_recorded_action = -1;
-        g_ai_recorded_action_type = 0;
-        record_ai_action_selection();
-        return value;
-    }
-    if (g_ai_action_replay_available) {
-        replay_ai_action_selection();
-        if (g_ai_recorded_choice != AI_LINE_END) return g_ai_recorded_choice;
-    }
-    return fallback;
+    struct Values {
+        int value;
+        int fallback;
+    } values{value, fallback};
+    ComputerQuestion q;
+    q.kind = COMPUTER_AMOUNT;
+    q.search_pick = [](void* context, int) { return static_cast<const Values*>(context)->value; };
+    q.best = [](void* context, int) { return static_cast<const Values*>(context)->fallback; };
+    q.context = &values;
+    return computer_choice(q);
 }
 
 // ---- this turn's damage to a player --------------------------------------------------------------------------
@@ -287,17 +277,16 @@ int random_list_pick(const int* list, int count, bool recorded)
     for (int i = 0; i < count; ++i)
         if (list[i] != -1) valid[n++] = i;
     if (n == 0) return -1;
-    g_ai_recorded_choice = internal_rand(n);
+    int drawn = internal_rand(n);
     if (recorded) {
-        if (duel_in_simulation()) {
-            g_ai_recorded_action = -1;
-            g_ai_recorded_action_type = 0;
-            record_ai_action_selection();
-        } else if (g_ai_action_replay_available) {
-            const int drawn = g_ai_recorded_choice;
-            replay_ai_action_selection();
-            if (g_ai_recorded_choice < 0 || g_ai_recorded_choice >= n) g_ai_recorded_choice = drawn;
-        }
+        ComputerQuestion q;
+        q.options = n;
+        q.search_pick = [](void* context, int) { return *static_cast<const int*>(context); };
+        q.best = [](void* context, int) { return *static_cast<const int*>(context); };
+        q.context = &drawn;
+        g_ai_recorded_choice = computer_choice(q);
+    } else {
+        g_ai_recorded_choice = drawn;
     }
     return valid[g_ai_recorded_choice];
 }

@@ -11,6 +11,7 @@
 #include "data/card_db.h"
 #include "data/global_strings.h"
 #include "duel/duel_ai_support.h"
+#include "duel/duel_computer_choice.h"
 #include "duel/duel_lands.h"
 #include "duel/duel_queries.h"
 #include "duel/duel_screen_iface.h"
@@ -70,18 +71,11 @@ inline bool is_computer(int player)
 inline int recorded_choice(int n)
 {
     if (n <= 1) return 0;
-    if (duel_in_simulation()) {
-        const int choice = internal_rand(n);
-        g_ai_recorded_choice = choice;
-        g_ai_recorded_action = -1;
-        record_ai_action_selection();
-        return choice;
-    }
-    if (g_ai_action_replay_available) {
-        replay_ai_action_selection();
-        if (g_ai_recorded_choice >= 0 && g_ai_recorded_choice < n) return g_ai_recorded_choice;
-    }
-    return internal_rand(n);
+    // The card has no preference among its options, so neither has the evaluator: drawn as the search draws.
+    ComputerQuestion q;
+    q.options = n;
+    q.best = [](void*, int options) { return internal_rand(options); };
+    return computer_choice(q);
 }
 
 // The landwalk bit of a land type as the card's text names it now (0 for a type out of range).

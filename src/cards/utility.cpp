@@ -16,6 +16,7 @@
 #include "duel/duel_queries.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
+#include "duel/duel_support.h"
 
 namespace {
 
@@ -414,7 +415,10 @@ int card_graveyard(int player, int card, int event)
     case 391:
         if (self.amount == -2) {
             destroy_blockers_of(opponent, self.source_card);
-        } else if (duel_valid_card(opponent, self.amount)) {
+        } else if (duel_valid_card(opponent, self.amount) && is_in_play(opponent, self.amount) &&
+                   duel_card_predates(opponent, self.amount, player, card)) {
+            // The creature the knight was in combat with as it left, named by its slot: a card that took the slot
+            // since (the creature gone, another drawn or put into play there) came after this record.
             const CardInstance& named = global_card_instances[opponent][self.amount];
             if (named.combat_link == 255)
                 kill_card(opponent, self.amount, KILL_DESTROY);
@@ -458,7 +462,11 @@ int card_damage_legacy(int player, int card, int event)
             for (int c = 0; c < g_active_cards_count[p]; ++c) {
                 const CardInstance& damage = global_card_instances[p][c];
                 if (damage.internal_card_id != g_damage_card_internal_card_id || !is_in_play(p, c)) continue;
-                if (damage.source_player != self.source_player || damage.source_card != self.source_card) continue;
+                // Its source is named by its slot: a Damage card made after this legacy came from a card that took
+                // the slot once the source had gone.
+                if (damage.source_player != self.source_player || damage.source_card != self.source_card ||
+                    !duel_card_predates(p, c, player, card))
+                    continue;
                 if (damage.attached_to_player == 255) continue;
                 int counted;
                 if (damage.attached_to_card == -1) {

@@ -63,6 +63,12 @@ bool leaves_for_a_zone(const CardInstance& self)
     return !(self.state & STATE_ON_STACK) && self.kill_mode != KILL_REMOVE;
 }
 
+bool attacks(int player, int card)
+{
+    return duel_valid_card(player, card) && is_in_play(player, card) &&
+           (global_card_instances[player][card].state & STATE_ATTACKING);
+}
+
 // ---- the harrier ----
 
 TargetDescription lure_description(int player, int card)
@@ -366,6 +372,9 @@ int card_440(int player, int card, int event)
     const bool attacking = player == g_current_player && (self.state & STATE_ATTACKING);
     const bool blocking = player != g_current_player && self.combat_link != 255;
     if (!attacking && !blocking) return 0;
+    // Blocking, it is in combat with the attacker it blocks while that attacks still: the slot of an attacker gone
+    // may hold another card by now, which was never in combat with it.
+    if (blocking && !attacks(1 - player, self.combat_link)) return 0;
     const int slot = add_card_to_hand(player, g_duel_generated_internal_card_id_12);
     if (slot == -1) return 0;
     CardInstance& record = global_card_instances[player][slot];

@@ -7,6 +7,10 @@
 constexpr int CARD_POOL_ENTRIES = 500;
 constexpr int32_t CARD_POOL_OUTSIDE_DECK = 0x4000;  // an owned card outside the active deck
 constexpr int32_t CARD_POOL_KEPT_OUT = 0x8000;      // kept out of the current duel
+// A basic land lent to the running duel to make a deck under the level's minimum up to it: it plays as the deck's,
+// but it is nobody's card. The duel's set-up lends it and the launch takes it back, and nothing else of the pool is
+// put back (a card the duel gave away or won stays so).
+constexpr int32_t CARD_POOL_LENT = 0x80000;
 
 // The player's card pool: internal card id in bits 0-11 plus flag bits, -1 for an empty entry. Empty until the
 // adventure fills it (it is part of the world's state and its saves); the hooks, the saves and the duel read it.

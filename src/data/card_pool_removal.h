@@ -43,10 +43,17 @@ struct PoolRemovalPlan {
 PoolRemovalPlan PlanPoolCopyRemoval(unsigned* marks, int copies, int leaving, const uint8_t* in_play, int cause);
 
 // The same rule on the game's pool (deck[]): one copy of the internal card id leaves the pool, leaving that deck
-// (-1 none). Answers the other decks that lost a copy (bit k: deck k), or -1 when the pool holds no copy.
+// (-1 none). Answers the other decks that lost a copy (bit k: deck k), or -1 when the pool holds no copy. A land lent
+// to the running duel (CARD_POOL_LENT) is the copy that leaves while there is one: it was never the player's; so is a
+// lent land that stood at stake when the last duel ended, for the ante a lost duel takes (ReturnLentPoolCards).
 int RemoveCardFromPool(int internal_card_id, int leaving_deck, int cause);
 // What RemoveCardFromPool would answer, changing nothing: what a question asks before the player agrees.
 int PoolRemovalWouldCost(int internal_card_id, int leaving_deck);
+// Takes every land lent to a duel back out of the pool, the other entries keeping their order; answers how many.
+// Whatever else the duel changed in the pool stays as the duel left it. stakes are the player's cards at stake as the
+// duel ended (internal card ids): a stake the pool holds a lent copy of is that lent copy, as a trade gives a lent copy
+// away first, so its loss afterwards (a removal for a lost duel's ante) takes nothing the player owns.
+int ReturnLentPoolCards(const int* stakes, int staked);
 // The decks (bit k: deck k) that lost a copy besides the deck that plays by a duel's trades since the last call: a
 // trade happens inside the duel, where no word of the adventure can tell it. Answering forgets them.
 unsigned TakeUntoldDuelTradeLosses();

@@ -191,22 +191,32 @@ int deck_remove_pool_copy(int card_id, int from_deck, int cause, int* edited_dec
     return static_cast<int>(plan.other_decks_losing);
 }
 
-void deck_tell_other_decks_losses(unsigned other_decks)
+std::string deck_sale_loss_words(const DeckSaleLosses& losses)
 {
-    if (other_decks == 0) return;
     std::string words;
     for (int k = 0; k < 3; ++k) {
-        if ((other_decks & (1u << k)) == 0) continue;
-        char line[DECK_TEXT_LINE_BYTES];
-        deckdll_format_line_number("menus", "DECKLOSESCOPY", k + 1, line, sizeof line);
+        const int copies = losses.copies[k];
+        if (copies <= 0) continue;
+        char format[DECK_TEXT_LINE_BYTES], line[DECK_TEXT_LINE_BYTES];
+        deckdll_text_line("menus", "DECKLOSESCOPY", copies == 1 ? 1 : 2, format, sizeof format);
+        const FormatArg args[] = {format_arg(k + 1), format_arg(copies)};
+        checked_format(line, sizeof line, format, args);
         words += (words.empty() ? "" : "\n") + std::string(line);
     }
+    return words;
+}
+
+void deck_tell_other_decks_losses(const DeckSaleLosses& losses)
+{
+    const std::string words = deck_sale_loss_words(losses);
+    if (words.empty()) return;
+    valdrenne_win32_show_pending_paint();
     char caption[DECK_TEXT_LINE_BYTES];
     deckdll_text_line("menus", "DECKBUILDER", 1, caption, sizeof caption);
     ValdrenneMessageBoxA(deckdll_global_main_hwnd, words.c_str(), caption, MB_OK | MB_ICONINFORMATION);
 }
 
-int deck_sell_row(int card_id, int from, unsigned* other_decks)
+int deck_sell_row(int card_id, int from, DeckSaleLosses* losses)
 {
     const int priced = first_row(card_id, -1);
     if (priced < 0 || deckdll_host.SellPrice == nullptr || deckdll_host.Gold == nullptr) return -1;
@@ -220,7 +230,7 @@ int deck_sell_row(int card_id, int from, unsigned* other_decks)
     if (lost < 0) return -1;
     // A sale from the library that had to take the edited deck's own copy (every copy was in it) takes it from the deck.
     if (!from_deck && edited_deck_lost > 0) remove_cards_from_deck(card_id, edited_deck_lost);
-    if (other_decks != nullptr) *other_decks |= static_cast<unsigned>(lost);
+    if (losses != nullptr) losses->add(static_cast<unsigned>(lost));
     *deckdll_host.Gold += price;
     return price;
 }
@@ -304,6 +314,7 @@ int handle_card_list_click_or_drag(HWND strip, int dragging, int shift)
     Target target = Target::surface;
     POINT drop{};
     POINT offset{};
+    DeckSaleLosses losses;
     if (dragging) {
         POINT corner{item.left, item.top};
         MapWindowPoints(strip, deckdll_global_main_hwnd, &corner, 1);
@@ -343,8 +354,7 @@ int handle_card_list_click_or_drag(HWND strip, int dragging, int shift)
         }
         redraw_card_in_strip(card_id);
     } else if (target == Target::title) {
-        unsigned other_decks = 0;
-        if (deck_sell_row(card_id, POOL_PLACE_LIBRARY, &other_decks) < 0) {
+        if (deck_sell_row(card_id, POOL_PLACE_LIBRARY, &losses) < 0) {
             MessageBeep(0);
         } else {
             deck_show_gold_in_title();
@@ -352,7 +362,6 @@ int handle_card_list_click_or_drag(HWND strip, int dragging, int shift)
             InvalidateRect(global_horzlist_hwnd, nullptr, TRUE);
             count_packs();
             if (effects_sound()) play_sound(3, 100, 100, 0);
-            deck_tell_other_decks_losses(other_decks);
         }
     } else {
         refill_library_lists(global_listbox_hwnd, global_horzlist_hwnd);
@@ -360,6 +369,7 @@ int handle_card_list_click_or_drag(HWND strip, int dragging, int shift)
         redraw_card_in_strip(card_id);
     }
     refresh_numofcards_text();
+    deck_tell_other_decks_losses(losses);
     return 1;
 }
 
@@ -390,6 +400,7 @@ void drag_card_from_surface(HWND card_window, POINT offset, int ask, int draggin
 
     Target target = Target::strip;
     POINT drop{};
+    DeckSaleLosses losses;
     if (dragging) {
         RECT place{};
         ValdrenneGetWindowRect(card_window, &place);
@@ -441,8 +452,7 @@ void drag_card_from_surface(HWND card_window, POINT offset, int ask, int draggin
         while (deck_settle_chosen_row(card_id, POOL_PLACE_DECK)) {
         }
         int sold = 0;
-        unsigned other_decks = 0;
-        while (sold < moved && deck_sell_row(card_id, POOL_PLACE_DECK, &other_decks) >= 0) ++sold;
+        while (sold < moved && deck_sell_row(card_id, POOL_PLACE_DECK, &losses) >= 0) ++sold;
         for (int k = sold; k < moved; ++k) {
             deck_mark_rows_chosen(card_id, POOL_PLACE_DECK, 1);
             deck_settle_chosen_row(card_id, POOL_PLACE_LIBRARY);
@@ -457,7 +467,6 @@ void drag_card_from_surface(HWND card_window, POINT offset, int ask, int draggin
         count_packs();
         refresh_numofcards_text();
         refill_library_lists(global_listbox_hwnd, global_horzlist_hwnd);
-        deck_tell_other_decks_losses(other_decks);
     } else if (target == Target::strip) {
         set_smallcard_dimensions();
         if (source != global_horzlist_hwnd) global_deck_was_edited = 1;
@@ -471,6 +480,7 @@ void drag_card_from_surface(HWND card_window, POINT offset, int ask, int draggin
     if (global_edited_deck.entry_count == 0) global_deck_was_edited = 0;
     // Copies that came back to the deck count again: the caption follows the deck wherever the card landed.
     refresh_numofcards_text();
+    deck_tell_other_decks_losses(losses);
 }
 
 void reset_dim_and_pos_all_cards(HWND surface, const RECT* rect)

@@ -8,6 +8,8 @@
 // library, so that no row is left in the deck without its copy.
 #pragma once
 
+#include <string>
+
 #include "win32/win32_compat.h"
 
 // Window messages of the deck builder's windows that the moves send.
@@ -86,13 +88,27 @@ int deck_settle_chosen_row(int card_id, int to);
 // which the caller takes from the edited deck. Answers the other decks that lost a copy (bit k: deck k), or -1 when no
 // copy could leave.
 int deck_remove_pool_copy(int card_id, int from_deck, int cause, int* edited_deck_lost);
-// The message that names the other decks that lost a copy of a card sold (bit k: deck k); nothing for none.
-void deck_tell_other_decks_losses(unsigned other_decks);
+// The copies a sale of one card took from the decks other than the one it leaves: copies[k] for deck k.
+struct DeckSaleLosses {
+    int copies[3] = {0, 0, 0};
+    // One copy sold: each deck of the bits (bit k: deck k) lost a copy with it.
+    void add(unsigned decks)
+    {
+        for (int k = 0; k < 3; ++k) copies[k] += static_cast<int>((decks >> k) & 1u);
+    }
+};
+// The words that name each deck a sale took copies from, with how many ("DECKLOSESCOPY": line 1 for one copy, line 2
+// for more), a line each; "" for none.
+std::string deck_sale_loss_words(const DeckSaleLosses& losses);
+// The last step of every sale gesture, once the sale has set the gold, the counts and the cards it left: the screen
+// is painted and shown as the sale left it, and the message that names the other decks that lost copies stands over
+// that screen (SDL's box stops the frames while it stands); nothing more for no loss.
+void deck_tell_other_decks_losses(const DeckSaleLosses& losses);
 // Sells a copy of the card from the edited deck (from POOL_PLACE_DECK) or from the library (POOL_PLACE_LIBRARY), the
 // copy deck_remove_pool_copy names; the host's gold grows by the town's price. The other decks that lost a copy with
-// it are added to other_decks (may be null). Answers the price paid, or -1 when no copy was there to sell or the town
+// it are added to losses (may be null). Answers the price paid, or -1 when no copy was there to sell or the town
 // pays nothing for the card.
-int deck_sell_row(int card_id, int from, unsigned* other_decks);
+int deck_sell_row(int card_id, int from, DeckSaleLosses* losses);
 // The words of the sale of a card the town pays `price` for: the "SELLCARD" line with the price, or, for a card the
 // town pays nothing for, the "NOSALE" line; answers 1 when the card can be sold. A card worth nothing is not sold:
 // the sale would only lose the card.

@@ -189,12 +189,12 @@ void sell_from_library(HWND strip)
     // Each copy sold leaves the collection by the pool's rule: a spare first, and a deck loses its copy only when it
     // holds every copy of the card.
     int sold = 0;
-    unsigned other_decks = 0;
+    DeckSaleLosses losses;
     for (; sold < wanted; ++sold) {
         int edited_deck_lost = 0;
         const int lost = deck_remove_pool_copy(card_id, 0, POOL_REMOVAL_SALE_STRIP_MENU, &edited_deck_lost);
         if (lost < 0) break;
-        other_decks |= static_cast<unsigned>(lost);
+        losses.add(static_cast<unsigned>(lost));
         remove_cards_from_deck(card_id, edited_deck_lost);
     }
     // Gold for the copies that were sold, not for the number asked.
@@ -202,7 +202,7 @@ void sell_from_library(HWND strip)
     deck_show_gold_in_title();
     prune_library_lists(global_listbox_hwnd, strip);
     InvalidateRect(strip, nullptr, FALSE);
-    deck_tell_other_decks_losses(other_decks);
+    deck_tell_other_decks_losses(losses);
 }
 
 void scroll(HWND strip, int code, int thumb)

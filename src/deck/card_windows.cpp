@@ -110,12 +110,12 @@ void sell_small_card(HWND window)
     const int wanted = global_dlg_result < stands_for ? global_dlg_result : stands_for;
     // Each copy sold leaves this deck by the pool's rule: another deck keeps its count while the pool lets it.
     int sold = 0;
-    unsigned other_decks = 0;
+    DeckSaleLosses losses;
     for (; sold < wanted; ++sold) {
         int edited_deck_lost = 0;
         const int lost = deck_remove_pool_copy(card_id, 1, POOL_REMOVAL_SALE_DECK_MENU, &edited_deck_lost);
         if (lost < 0) break;
-        other_decks |= static_cast<unsigned>(lost);
+        losses.add(static_cast<unsigned>(lost));
         remove_cards_from_deck(card_id, edited_deck_lost);
     }
     // Gold for the copies that were actually sold, not for the number asked.
@@ -134,7 +134,7 @@ void sell_small_card(HWND window)
     reset_dim_and_pos_all_cards(surface, &client);
     LockWindowUpdate(nullptr);
     refresh_numofcards_text();
-    deck_tell_other_decks_losses(other_decks);
+    deck_tell_other_decks_losses(losses);
 }
 
 // The price of a card dragged over the title strip, or -1.

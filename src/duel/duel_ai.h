@@ -79,6 +79,9 @@ int ai_opinion_of_gamestate(int player);
 int ai_opinion_of_gamestate_continued(int player, int score);
 // The life term of the score: the sum over k = 1 .. life of 24 / k + 12 (0 for life below 1).
 int ai_life_value(int life);
+// What one card is worth to the player who controls it, as the score counts it among that side's material (0 for
+// an empty slot or an effect row).
+int ai_card_worth(int player, int card);
 
 // ---- the developer log ------------------------------------------------------------------------------------------------
 // Builds the text of the kept line (kept_line 1) or of the trial line (0) with the score in

@@ -149,6 +149,19 @@ struct Threat {
 
 }  // namespace
 
+int ai_card_worth(int player, int card)
+{
+    if ((player != 0 && player != 1) || card < 0 || card >= DUEL_USABLE_SLOTS) return 0;
+    const CardInstance& instance = global_card_instances[player][card];
+    if (instance.internal_card_id < 0 || instance.internal_card_id >= CARD_TABLE_ROWS) return 0;
+    if (global_cards_data[instance.internal_card_id].type & CARD_TYPE_EFFECT) return 0;
+    // Seen from its own side, a card carries no threat bonus (that is the other side's worry), and the marks of
+    // the auras are the position's, not the card's.
+    uint8_t marks[2][DUEL_USABLE_SLOTS];
+    int threat = 0;
+    return card_value(player, player, card, marks, &threat);
+}
+
 int ai_life_value(int life)
 {
     int total = 0;

@@ -356,3 +356,15 @@ int select_target(int, int, int, int, int* out)
 void send_library_contents(int) {}
 
 void receive_library_contents(int) {}
+
+int duel_stakes(int player, int* out)
+{
+    if (player != 0 && player != 1) return 0;
+    int n = 0;
+    for (int32_t card : global_ante_cards[player])
+        if (card != -1) {
+            if (out != nullptr) out[n] = card;
+            ++n;
+        }
+    return n;
+}

@@ -28,6 +28,12 @@ constexpr int SUMMARY_CARDS_DRAWN = 14;
 constexpr int SUMMARY_CREATURES_DIED = 15;
 constexpr int SUMMARY_LANDS_PLAYED = 16;
 
+// The cards at stake for a player (0 or 1): the player's ante entries that hold a card, in order, into out (room for
+// DUEL_ANTE_ENTRIES); answers how many. The ante is the one keeper of what a duel is played for: every page that
+// names the player's stakes (a location's question, the duel's opening page), the set-up that keeps them out of the
+// duel and every loss that takes them afterwards read them here, so that a loss takes what the player was shown.
+int duel_stakes(int player, int* out);
+
 // Preferences of a wizard's colour for random cards: 6 colours x 3 preferences.
 extern const uint8_t wizard_card_color_preference_table[18];
 

@@ -16,6 +16,7 @@
 #include "duel/duel_lands.h"
 #include "duel/duel_main_phase.h"
 #include "duel/duel_mana.h"
+#include "duel/duel_pool_account.h"
 #include "duel/duel_responses.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
@@ -33,7 +34,6 @@ int g_player_starting_life = 0;
 int g_starting_player_was_random = 0;
 int g_first_turn_draw_pending = 0;
 int g_restore_deck_after_duel = 0;
-int32_t g_deck_restore_buffer[CARD_POOL_ENTRIES];
 int g_preset_starting_player = 0;
 int g_ante_from_deck_lists = 0;
 int g_random_seed_initialized = 0;
@@ -50,7 +50,6 @@ constexpr int OPENING_HAND_CARDS = 7;
 constexpr int PLACEHOLDER_LIBRARY_CARDS = 60;
 constexpr int MIRROR_LIBRARY_CARDS = 250;
 constexpr int MUSIC_SOUND_SLOT = 16;
-constexpr int HUMAN_ANTE_SLOTS_KEPT_OUT = 4;
 constexpr int MINIMUM_DECK_BY_DIFFICULTY[4] = {30, 35, 40, 40};
 constexpr int BASIC_LAND_CARD_IDS[7] = {0, 239, 126, 91, 164, 188, 0};
 
@@ -140,6 +139,15 @@ void keep_ante_card_out(int internal_card_id)
             return;
         }
     }
+}
+
+// Every card the player has at stake is kept out of the duel, at the set-up and again with a new hand: a card a loss
+// takes is never also dealt into the duel it is at stake in, where it could be played or traded away as well.
+void keep_stakes_out()
+{
+    int stakes[DUEL_ANTE_ENTRIES];
+    const int n = duel_stakes(0, stakes);
+    for (int k = 0; k < n; ++k) keep_ante_card_out(stakes[k]);
 }
 
 int human_encounter_card(int list)
@@ -357,17 +365,20 @@ bool prepare_encounter_duel(int creature_type, Opening& opening)
         if (in_active_deck(deck[i])) ++active;
     const int minimum = MINIMUM_DECK_BY_DIFFICULTY[d];
     g_restore_deck_after_duel = 0;
-    if (active < minimum) {
+    // A player who duels with another deck (the random-deck event) is dealt nothing from the pool: it lends nothing.
+    if (active < minimum && duel_pool_account_pool_plays()) {
+        // The lands are lent, marked so in the pool: the launch takes back exactly them, and a trade of the duel that
+        // gives a land away gives a lent one first. Nothing else of the pool is copied aside, so whatever the duel
+        // changes in the pool (a card traded away or won) stays changed.
         g_restore_deck_after_duel = 1;
-        std::memcpy(g_deck_restore_buffer, deck, sizeof(g_deck_restore_buffer));
         for (int i = active; i < minimum; ++i)
-            if (duel_add_card_to_card_pool(internal_rand(5)) == -1) break;
+            if (duel_add_card_to_card_pool(internal_rand(5) | CARD_POOL_LENT) == -1) break;
     }
 
     fill_placeholder_library(0, PLACEHOLDER_LIBRARY_CARDS);
     fill_placeholder_library(1, PLACEHOLDER_LIBRARY_CARDS);
     reassess();
-    for (int i = 0; i < HUMAN_ANTE_SLOTS_KEPT_OUT; ++i) keep_ante_card_out(global_ante_cards[0][i]);
+    keep_stakes_out();
     deal_human_encounter_hand();
     deal_computer_encounter_hand();
     fill_placeholder_library(0, encounter_library_count(0, creature_type));
@@ -379,7 +390,7 @@ bool prepare_encounter_duel(int creature_type, Opening& opening)
         free_all_slots(0);
         for (int i = 0; i < CARD_POOL_ENTRIES; ++i)
             if (deck[i] != -1) deck[i] &= ~CARD_POOL_KEPT_OUT;
-        keep_ante_card_out(global_ante_cards[0][0]);
+        keep_stakes_out();
         deal_human_encounter_hand();
         reassess();
     }
@@ -506,6 +517,8 @@ int play_duel(void*, int creature_type)
     reset_timestamp_players();
     duel_question_guard_reset();
 
+    // The player's cards come from the card pool only in an encounter without another deck in the player's hands.
+    duel_pool_account_open(creature_type >= 0 && g_selected_wizard_color == -1 ? 1 : 0);
     Opening opening;
     if (creature_type < 0)
         prepare_deck_list_duel(opening);

@@ -17,8 +17,7 @@ extern int g_duel_creature_type;             // set by the duel launch: -1 none
 extern int g_player_starting_life;           // the human's starting life in an encounter duel
 extern int g_starting_player_was_random;     // 1 when a coin decided who starts
 extern int g_first_turn_draw_pending;        // 1 for a fresh duel: the first draw step is skipped after a coin flip
-extern int g_restore_deck_after_duel;        // 1: the launch copies g_deck_restore_buffer back over the pool
-extern int32_t g_deck_restore_buffer[CARD_POOL_ENTRIES];
+extern int g_restore_deck_after_duel;        // 1: the set-up lent lands (CARD_POOL_LENT) to a deck under the minimum
 extern int g_preset_starting_player;         // a duel without a creature: -1 a coin decides, else that player
 extern int g_ante_from_deck_lists;           // a duel without a creature draws one ante card per side
 extern int g_random_seed_initialized;

@@ -317,8 +317,11 @@ int dispatch_card_trigger_event(int player, int card, int event, int responding_
 {
     if (static_cast<unsigned>(g_trigger_condition) < static_cast<unsigned>(TRIGGER_FIRST)) return 0;
     if (player < 0 || player >= DUEL_PLAYERS || card < 0 || card >= DUEL_INSTANCE_SLOTS) return 0;
+    // A phased-out card is no card in play to a trigger: its own behaviour hears nothing, and another card's
+    // answer about it names a card nothing can act for, which would keep the offer coming back.
     if (event == EVENT_WANTS_TO_ACT &&
-        ((global_card_instances[player][card].state & STATE_ACTED_IN_TRIGGER) || g_ai_search_result != 0))
+        ((global_card_instances[player][card].state & (STATE_ACTED_IN_TRIGGER | STATE_PHASED_OUT)) ||
+         g_ai_search_result != 0))
         return 0;
     g_event_result = 0;
     g_affected_card_controller = player;

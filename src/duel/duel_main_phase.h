@@ -53,8 +53,8 @@ struct ComputerSideChooser {
     void (*blockers)(void* context, int attacking_player);
     void* context;
     // The target of a spell or ability of the computer's side: the index of one of the candidates, or -1 to
-    // cancel it. Null: the engine's own pick, which replays a search's recording, and without one cancels at
-    // every difficulty above 0.
+    // cancel it. Null: the engine's own pick, which replays a search's recording and without one takes the
+    // computer's evaluator's pick (computer_choice).
     int (*target)(void* context, const CardTargetPair* candidates, int count) = nullptr;
 };
 // Installs the chooser (copied); null gives the computer's side back to its search.

@@ -4,6 +4,7 @@
 
 #include "duel/duel.h"
 #include "duel/duel_card_state.h"
+#include "duel/duel_casting_board.h"
 #include "duel/duel_damage.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
@@ -369,7 +370,12 @@ int activate_mana_source_card(int player, int card)
     g_required_mana_color_mask = 62;
     g_produced_mana_color = -1;
     const bool was_tapped = (global_card_instances[player][card].state & STATE_TAPPED) != 0;
+    // A source's own cost may take more than a tap (itself into the graveyard, a creature sacrificed) before a
+    // question that calls it off (the colour): it costs nothing then.
+    begin_mana_payment_record();
     dispatch_event_to_single_card(player, card, EVENT_ACTIVATE, 1 - player, -1);
+    if (g_spell_fizzled == 1) call_off_recorded_casting(player);
+    end_mana_payment_record();
     if (g_spell_fizzled != 1) {
         if (!was_tapped && (global_card_instances[player][card].state & STATE_TAPPED))
             dispatch_event(player, card, EVENT_TAPPED);
@@ -426,6 +432,7 @@ int begin_mana_payment_record()
                 "mana payment records nest too deeply");
     std::memset(g_recorded_mana_payments[g_mana_payment_record_depth], 0, sizeof(g_recorded_mana_payments[0]));
     g_recorded_source_count[g_mana_payment_record_depth] = 0;
+    save_casting_board(g_mana_payment_record_depth);
     ++g_mana_payment_record_depth;
     return 1;
 }
@@ -445,6 +452,18 @@ int restore_recorded_mana_to_pool(int player)
     give_back_payment(player, record, g_recorded_sources[level], g_recorded_source_count[level]);
     // Given back once: a second restore of the same record must not mint mana or untap a source tapped since.
     std::memset(record, 0, sizeof(g_recorded_mana_payments[0]));
+    g_recorded_source_count[level] = 0;
+    return 1;
+}
+
+int call_off_recorded_casting(int player)
+{
+    if (g_mana_payment_record_depth <= 0 || !valid_player(player)) return 0;
+    const int level = g_mana_payment_record_depth - 1;
+    // The board as the casting found it holds the mana its payments took and the sources they tapped as well:
+    // the record has nothing left to give.
+    restore_casting_board(level);
+    std::memset(g_recorded_mana_payments[level], 0, sizeof(g_recorded_mana_payments[0]));
     g_recorded_source_count[level] = 0;
     return 1;
 }

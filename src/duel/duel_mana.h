@@ -23,9 +23,9 @@ extern int g_required_mana_color_mask;
 extern int g_ai_mana_demand_by_color[DUEL_PLAYERS][MANA_POOL_SLOTS];
 
 // Payment records: each nested cast or activation opens one, so that a cancel gives back exactly what that
-// casting took: the mana its payments took from the pool and the sources they tapped. Real duels nest far less
-// than this; running past it is a fault and fatal, because a refund of an unrecorded payment would hand back
-// another payment's mana.
+// casting took: the mana its payments took from the pool and the sources they tapped, and with the board the
+// casting found (duel_casting_board.h) everything else it took. Real duels nest far less than this; running past
+// it is a fault and fatal, because a refund of an unrecorded payment would hand back another payment's mana.
 constexpr int MANA_PAYMENT_RECORDS = 32;
 extern int32_t g_recorded_mana_payments[MANA_PAYMENT_RECORDS][7];
 extern int g_mana_payment_record_depth;
@@ -78,11 +78,21 @@ int can_activate_mana_source(int player, int card, int filter);
 int activate_mana_source_for_payment(int player, int card);
 
 // ---- payment records --------------------------------------------------------------------------------------------
+// A record is opened where a casting begins, before it pays anything: a spell's cast, an ability's activation, a
+// mana source used in a payment or on its own, an upkeep or untap payment.
 int begin_mana_payment_record();
 int end_mana_payment_record();
-// Calls off the innermost record's casting: everything it paid goes back (give_back_payment) and the record is
-// emptied, so that a second call gives nothing. Every cancel of a cast or an activation, at whatever question it
-// comes (the payment, a target, a mode, a colour, X, a number), comes here. Answers 0 when no record is open.
+// Calls off the innermost record's casting: the board comes back whole as the casting found it
+// (duel_casting_board.h): the mana and the sources its payments took, and every other part of its cost, a card
+// discarded, sacrificed or removed from the game, a permanent tapped or untapped, life paid, a counter removed.
+// Every cancel of a cast or an activation, at whatever question it comes (the payment, a target, a mode, a colour,
+// X, a number, a card to discard or sacrifice), comes here. The record is emptied, so that a second call gives
+// nothing back. Answers 0 when no record is open.
+int call_off_recorded_casting(int player);
+// Gives back only what the innermost record's payments took, the mana and the sources they tapped
+// (give_back_payment), and empties the record. For a payment declined with what declining brings (an upkeep cost),
+// whose card has acted on the answer; a casting called off comes back whole (call_off_recorded_casting). Answers 0
+// when no record is open.
 int restore_recorded_mana_to_pool(int player);
 void record_paid_mana(int color_index, int n);
 void refund_paid_mana(const int32_t* paid);

@@ -6,6 +6,7 @@
 
 #include "duel/duel_ai_support.h"
 #include "duel/duel_card_state.h"
+#include "duel/duel_computer_choice.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_mana.h"
@@ -306,16 +307,20 @@ void choose_computer_x(int player)
     for (int k = 0; k <= 6; ++k) {
         if (g_mana_charge[k] != -1) continue;
         any = true;
-        int choice = has_mana(player, k, 1);
-        if (duel_in_simulation()) {
-            if (choice > 1 && internal_rand(3) != 0) choice = 1 + internal_rand(choice - 1);
-            if (g_max_x_value != -1 && choice > g_max_x_value) choice = g_max_x_value;
-            g_ai_recorded_choice = choice;
-            record_ai_action_selection();
-        } else if (g_ai_action_replay_available) {
-            replay_ai_action_selection();
-            choice = g_ai_recorded_choice == 99 ? 0 : g_ai_recorded_choice;
-        }
+        // Without a line that names an X it can pay, the computer pays all it can.
+        const int available = has_mana(player, k, 1);
+        ComputerQuestion q;
+        q.kind = COMPUTER_AMOUNT;
+        q.options = (available > 0 ? available : 0) + 1;
+        q.action = COMPUTER_ACTION_AS_SET;
+        q.search_pick = [](void*, int options) {
+            int pick = options - 1;
+            if (pick > 1 && internal_rand(3) != 0) pick = 1 + internal_rand(pick - 1);
+            if (g_max_x_value != -1 && pick > g_max_x_value) pick = g_max_x_value;
+            return pick;
+        };
+        q.best = [](void*, int options) { return options - 1; };
+        int choice = computer_choice(q);
         // The card's limit caps X however it was chosen, searched, replayed or all the mana there is.
         if (g_max_x_value != -1 && choice > g_max_x_value) choice = g_max_x_value;
         last = choice;
@@ -665,7 +670,11 @@ int activate_mana_source_for_payment(int player, int card)
         g_required_mana_color_mask = get_required_mana_color_mask(saved_charge);
         g_produced_mana_color = -1;
         const bool was_tapped = (global_card_instances[player][card].state & STATE_TAPPED) != 0;
+        // The source's own cost may take more than a tap before a question that calls it off: it costs nothing.
+        begin_mana_payment_record();
         dispatch_event_to_single_card(player, card, EVENT_ACTIVATE, 1 - player, -1);
+        if (g_spell_fizzled == 1) call_off_recorded_casting(player);
+        end_mana_payment_record();
         if (g_spell_fizzled == 1) {
             g_spell_fizzled = 0;
             obliterate_top_card_of_stack();

@@ -39,8 +39,9 @@ Counted g_counted[COUNTED_QUESTIONS];
 int g_counted_used = 0;
 Step g_step = {-1, -1, -1, -1};
 int g_loops_caught = 0;
+int g_lookahead_loops_caught = 0;
 int g_most_repeats = 0;
-char g_last_loop[400] = "";
+char g_last_loop[512] = "";
 
 uint64_t mix(uint64_t h, uint64_t word)
 {
@@ -135,6 +136,10 @@ const char* question_word(DuelQuestion kind)
 void report_loop(int player, DuelQuestion kind, int subject_row)
 {
     ++g_loops_caught;
+    // In the computer's look-ahead nobody is asked: a trial plays both sides. The line says so, and which side's
+    // question it was, so that it is not read as a question put to a person or a failure of the duel's own play.
+    const bool lookahead = duel_in_simulation();
+    if (lookahead) ++g_lookahead_loops_caught;
     // The cards: the one the question is about, then those on the stack.
     char cards[240] = "";
     size_t used = 0;
@@ -155,9 +160,11 @@ void report_loop(int player, DuelQuestion kind, int subject_row)
         }
     }
     std::snprintf(g_last_loop, sizeof(g_last_loop),
-                  "Question loop: %s to the %s came back %d times on an unchanged board (turn %d, phase %d; cards: %s)",
-                  question_word(kind), player == g_active_player ? "human" : "computer", DUEL_QUESTION_REPEAT_BOUND,
-                  g_duel_result, g_current_phase, used > 0 ? cards : "none");
+                  "Question loop%s: %s to the %s%s came back %d times on an unchanged board (turn %d, phase %d; "
+                  "cards: %s)",
+                  lookahead ? " in the computer's look-ahead" : "", question_word(kind),
+                  player == g_active_player ? "human" : "computer", lookahead ? "'s side of a trial" : "",
+                  DUEL_QUESTION_REPEAT_BOUND, g_duel_result, g_current_phase, used > 0 ? cards : "none");
     duel_report_system_error(g_last_loop);
 }
 
@@ -223,6 +230,11 @@ int duel_question_loops_caught()
     return g_loops_caught;
 }
 
+int duel_question_lookahead_loops_caught()
+{
+    return g_lookahead_loops_caught;
+}
+
 const char* duel_question_last_loop()
 {
     return g_last_loop;
@@ -238,6 +250,7 @@ void duel_question_guard_reset()
     g_step = Step{-1, -1, -1, -1};
     clear_counts();
     g_loops_caught = 0;
+    g_lookahead_loops_caught = 0;
     g_most_repeats = 0;
     g_last_loop[0] = '\0';
 }

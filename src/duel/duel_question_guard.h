@@ -7,6 +7,9 @@
 // the cards, as an engine error (the soak fails on it, the duel screen shows it) and takes the question as
 // declined from then on, so that the duel goes on. A person is never cut short: a question a person answered
 // since the last one like it makes it another question; only offers settled without asking the person count.
+// A loop met in the computer's look-ahead is reported as the look-ahead's (a trial plays both sides, nobody is
+// asked) and is an engine error all the same: the trial is on a board the duel can reach, where the same offer
+// loops the same way, and the trial's line, cut short, is what the computer chooses by.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +38,10 @@ uint64_t duel_board_fingerprint();
 // Answers false when it is a loop: the caller takes the question as declined.
 bool duel_question_may_be_asked(int player, DuelQuestion kind, int64_t subject, int subject_row);
 
-// Loops caught since the last reset, and the last report's text ("" none).
+// Loops caught since the last reset, those of them caught in the computer's look-ahead, and the last report's
+// text ("" none).
 int duel_question_loops_caught();
+int duel_question_lookahead_loops_caught();
 const char* duel_question_last_loop();
 // The most times one question came back on an unchanged board in a step, since the last reset.
 int duel_question_most_repeats();

@@ -10,6 +10,7 @@
 #include "data/global_strings.h"
 #include "duel/duel.h"
 #include "duel/duel_card_state.h"
+#include "duel/duel_computer_choice.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_kill.h"
@@ -156,6 +157,60 @@ int ask_wants_to_act(int player, int card, int responding_player)
     return answer;
 }
 
+// A card waiting for the trigger being offered: its pending trigger code is the trigger's.
+bool waits_for_offered_trigger(int player, int card)
+{
+    if (!duel_valid_card(player, card) || !trigger_offered()) return false;
+    const CardInstance& instance = global_card_instances[player][card];
+    return instance.internal_card_id != -1 && instance.pending_trigger_code == g_trigger_condition;
+}
+
+// A death waiting for the graveyard order, which the pending-kill handler finishes whatever is resolving. The
+// handler is for those alone: another waiting card (a record of a death that acts at the to-graveyard trigger)
+// would only be removed by it, its effect lost.
+bool finishes_pending_death(int player, int card)
+{
+    return waits_for_offered_trigger(player, card) && g_trigger_condition == TRIGGER_GRAVEYARD_ORDER &&
+           pending_killed_card_handler != nullptr;
+}
+
+// The triggers, by player, that were offered while a triggered action resolved and passed over a card of that
+// player waiting for them (bit: the code less TRIGGER_FIRST). No card acts while a triggered action resolves, so a
+// resolution never starts inside another: the marks are those of the one resolving, which offers the triggers
+// again as it ends.
+uint32_t g_passed_over_triggers[DUEL_PLAYERS] = {0, 0};
+
+uint32_t trigger_bit(int code)
+{
+    return code >= TRIGGER_FIRST && code < TRIGGER_FIRST + 32 ? 1u << (code - TRIGGER_FIRST) : 0u;
+}
+
+// The player's cards in play that wait for the trigger.
+bool card_waits_for(int player, int code)
+{
+    for (int c = 0; c < g_active_cards_count[player] && c < DUEL_INSTANCE_SLOTS; ++c)
+        if (in_play_slot(player, c) && global_card_instances[player][c].pending_trigger_code == code) return true;
+    return false;
+}
+
+// Whether a card waiting for the offered trigger can be taken up now. Any other waiting card acts as a card that
+// answers the trigger does, and no card acts while a triggered action resolves (a record left by a creature
+// sacrificed in the middle of one): choosing it then would do nothing, and the offer, told a card must act,
+// would come back to the same board for ever. It is passed over, and the trigger is offered again for it as soon
+// as the action has resolved; waiting for the trigger's next offer, it would act late, against slots that by then
+// hold other cards. A death waiting for the graveyard order is not among them: the handler finishes it whatever
+// resolves.
+bool waiting_card_can_act(int player, int card, int responding_player)
+{
+    if (!waits_for_offered_trigger(player, card)) return false;
+    if (finishes_pending_death(player, card)) return true;
+    if (!may_still_act_on_trigger(player, card)) {
+        if (g_ai_search_result != 0) g_passed_over_triggers[player] |= trigger_bit(g_trigger_condition);
+        return false;
+    }
+    return ask_wants_to_act(player, card, responding_player) != 0;
+}
+
 // The three calls of a cast from the hand, each made only when the one before succeeded, with responses
 // limited to interrupts around them while the window is a spell's cast window.
 bool cast_from_hand(int player, int card)
@@ -279,8 +334,7 @@ void survey_trigger_offer(Survey& survey, int player)
         const int trigger_player = g_current_turn;
         if (trigger_player == 0 || trigger_player == 1)
             for (int c = 0; c < g_active_cards_count[trigger_player]; ++c) {
-                const CardInstance& instance = global_card_instances[trigger_player][c];
-                if (instance.internal_card_id == -1 || instance.pending_trigger_code != g_trigger_condition) continue;
+                if (!waiting_card_can_act(trigger_player, c, player)) continue;
                 // The waiting card asks for the offer again, as the classification of a card that must act
                 // does: a pass of the human then leaves it to the repeated offer, which takes it without
                 // asking. A mana source without an ability of its own (a basic land) is never classified, and
@@ -384,8 +438,7 @@ int act_on_card(int p, int o, int c)
             }
         }
         if (!resolved_now) {
-            if (trigger_offered() && instance.pending_trigger_code == g_trigger_condition &&
-                pending_killed_card_handler != nullptr) {
+            if (finishes_pending_death(o, c)) {
                 pending_killed_card_handler(o, c, 0);
             } else if (activate(p, o, c)) {
                 resolve_activated_ability(o, c);
@@ -418,8 +471,7 @@ int act_on_immediate_choice(int player)
     g_selected_response_internal_card_id = instance.internal_card_id;
     if (instance.state & STATE_IN_PLAY) {
         bool took;
-        if (trigger_offered() && instance.pending_trigger_code == g_trigger_condition &&
-            pending_killed_card_handler != nullptr) {
+        if (finishes_pending_death(owner, c)) {
             pending_killed_card_handler(owner, c, 0);
             took = true;
         } else {
@@ -520,8 +572,29 @@ const char* duel_regeneration_prompt_text()
     return text;
 }
 
+void offer_passed_over_triggers()
+{
+    if (g_ai_search_result != 0) return;
+    uint32_t marks[DUEL_PLAYERS];
+    for (int p = 0; p < DUEL_PLAYERS; ++p) {
+        marks[p] = g_passed_over_triggers[p];
+        g_passed_over_triggers[p] = 0;
+    }
+    // The turn player's first, as a trigger offered to both players is.
+    const int first = g_current_player == 1 ? 1 : 0;
+    for (int i = 0; i < DUEL_PLAYERS; ++i) {
+        const int player = i == 0 ? first : 1 - first;
+        for (int bit = 0; bit < 32; ++bit) {
+            const int code = TRIGGER_FIRST + bit;
+            if ((marks[player] & trigger_bit(code)) && card_waits_for(player, code))
+                dispatch_trigger(player, code, duel_trigger_name_text(code), 0);
+        }
+    }
+}
+
 void reset_response_window_state()
 {
+    for (uint32_t& marks : g_passed_over_triggers) marks = 0;
     g_response_action_taken = 0;
     g_response_action_selected = 0;
     g_response_activation_phase_mask = 0;
@@ -808,9 +881,7 @@ int choose_response_card(int player)
     if (trigger && g_current_turn == g_other_player) {
         for (int p = 0; p < DUEL_PLAYERS && chosen == -1; ++p)
             for (int c = 0; c < g_active_cards_count[p]; ++c) {
-                const CardInstance& instance = global_card_instances[p][c];
-                if (p == g_other_player && player == g_other_player && instance.internal_card_id != -1 &&
-                    instance.pending_trigger_code == g_trigger_condition) {
+                if (p == g_other_player && player == g_other_player && waiting_card_can_act(p, c, player)) {
                     g_activation_dispatch_flags |= 0x4;
                     ++g_duel_state_current_card;
                     chosen = c;
@@ -850,30 +921,35 @@ int choose_response_card(int player)
             }
         }
         if (chosen == -1) {
-            // The choice among the candidates, with passing as one more choice (index count).
-            int choice = count;
-            if (duel_in_simulation()) {
-                if (g_ai_trial_action_count == 0 || internal_rand(2) == 1) choice = internal_rand(count + 1);
+            // The choice among the candidates, with passing as one more choice (index count). Without a line
+            // that names one, the computer does not answer: no search weighed the answer against passing.
+            struct Offer {
+                const CardTargetPair* candidates;
+                int count;
+            } offer{candidates, count};
+            ComputerQuestion q;
+            q.kind = COMPUTER_RESPONSE;
+            q.options = count + 1;
+            q.record_type = 4;
+            q.search_pick = [](void*, int options) {
+                int pick = options - 1;
+                if (g_ai_trial_action_count == 0 || internal_rand(2) == 1) pick = internal_rand(options);
                 if (g_ai_search_force_pass) {
-                    choice = count;
+                    pick = options - 1;
                     if (g_ai_search_force_pass == 1) g_ai_search_force_pass = -1;
                 }
-                if (choice < count) {
-                    const CardTargetPair pick = candidates[choice];
-                    const bool in_play = (global_card_instances[pick.player][pick.card].state & STATE_IN_PLAY) != 0;
-                    g_ai_recorded_action =
-                        pick.card | (pick.player == 1 ? 0x100 : 0) | (in_play ? 0x2000 : 0x1000);
-                } else {
-                    g_ai_recorded_action = -1;
-                }
-                g_ai_recorded_choice = choice;
-                g_ai_recorded_action_type = 4;
-                record_ai_action_selection();
-            } else if (g_ai_action_replay_available) {
-                replay_ai_action_selection();
-                choice = g_ai_recorded_choice;
-                if (choice < 0 || choice > count) choice = count;
-            }
+                return pick;
+            };
+            q.action_of = [](void* context, int answer) {
+                const Offer* o = static_cast<const Offer*>(context);
+                if (answer < 0 || answer >= o->count) return -1;
+                const CardTargetPair pick = o->candidates[answer];
+                const bool in_play = (global_card_instances[pick.player][pick.card].state & STATE_IN_PLAY) != 0;
+                return pick.card | (pick.player == 1 ? 0x100 : 0) | (in_play ? 0x2000 : 0x1000);
+            };
+            q.best = [](void*, int options) { return options - 1; };
+            q.context = &offer;
+            const int choice = computer_choice(q);
             if (choice < count) {
                 chosen = candidates[choice].card;
                 owner = candidates[choice].player;
@@ -912,8 +988,8 @@ int get_card_response_action_type(int player, int card)
     }
 
     if (instance.state & STATE_PHASED_OUT) return 0;
-    if (trigger && instance.pending_trigger_code == g_trigger_condition) {
-        if (g_current_turn != player) return 0;
+    if (trigger && waits_for_offered_trigger(player, card)) {
+        if (g_current_turn != player || !waiting_card_can_act(player, card, player)) return 0;
         g_activation_dispatch_flags |= 0x4;
         ++g_duel_state_current_card;
         return 2;

@@ -65,6 +65,10 @@ const char* duel_regeneration_prompt_text();
 int choose_response_card(int player);
 // 0 no action, 2 must act now, 3 may act.
 int get_card_response_action_type(int player, int card);
+// Once a triggered action has resolved. A card waiting for a trigger (its pending trigger code) that is offered
+// while the action resolves is passed over, as no card acts then; each trigger that passed over a card is offered
+// again at once to that card's player while the card still waits, so that it acts on the board it was made for.
+void offer_passed_over_triggers();
 // At the start of a turn: cards in play whose upkeep was not handled declare their upkeep and untap costs.
 void reset_upkeep_costs();
 

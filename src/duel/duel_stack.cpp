@@ -6,6 +6,7 @@
 #include "data/checked_format.h"
 #include "duel/duel.h"
 #include "duel/duel_card_state.h"
+#include "duel/duel_computer_choice.h"
 #include "duel/duel_damage.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
@@ -203,24 +204,23 @@ int cancel_cast(int player, int card, const CastCounts& counts)
 int choose_spell_x(int player)
 {
     const int available = has_mana(player, COLOR_ANY, 1);
-    int x;
-    if (duel_in_simulation()) {
+    // Without a line that names an X it can pay, the computer pays all it can.
+    ComputerQuestion q;
+    q.kind = COMPUTER_AMOUNT;
+    q.options = (available > 0 ? available : 0) + 1;
+    q.action = COMPUTER_ACTION_AS_SET;
+    q.search_pick = [](void*, int options) {
+        const int most = options - 1;
         if (internal_rand(2) == 1) {
-            x = available;
+            int x = most;
             if (g_life[g_active_player] < x && internal_rand(3) == 0) x = g_life[g_active_player];
             if (g_max_x_value != -1 && g_max_x_value < x) x = g_max_x_value;
-        } else {
-            x = available > 0 ? 1 + internal_rand(available) : 0;
+            return x;
         }
-        g_ai_recorded_choice = x;
-        g_ai_recorded_action_type = 0;
-        record_ai_action_selection();
-    } else if (g_ai_action_replay_available) {
-        replay_ai_action_selection();
-        x = g_ai_recorded_choice == 99 ? 0 : g_ai_recorded_choice;
-    } else {
-        x = available;
-    }
+        return most > 0 ? 1 + internal_rand(most) : 0;
+    };
+    q.best = [](void*, int options) { return options - 1; };
+    int x = computer_choice(q);
     // A limit the spell set (its legal targets) caps X however it was chosen.
     if (g_max_x_value != -1 && g_max_x_value < x) x = g_max_x_value;
     return x;
@@ -326,8 +326,9 @@ int cast_spell(int player, int card)
     g_current_casting_internal_card_id = saved_casting_id;
 
     if (g_spell_fizzled == 1) {
-        // The payment gave its own part back; whatever else the casting paid goes with it.
-        restore_recorded_mana_to_pool(player);
+        // The payment gave its own part back; whatever else the casting took goes with it. The board put back holds
+        // the counts and the card in the hand as they were, so cancel_cast finds nothing of the spell to undo.
+        call_off_recorded_casting(player);
         end_mana_payment_record();
         return cancel_cast(player, card, counts);
     }
@@ -339,7 +340,7 @@ int cast_spell(int player, int card)
         return 1;
     }
     if (dispatch_event(player, card, EVENT_CAST) != 0) g_spell_fizzled = 1;
-    if (g_spell_fizzled == 1) restore_recorded_mana_to_pool(player);
+    if (g_spell_fizzled == 1) call_off_recorded_casting(player);
     end_mana_payment_record();
     if (g_spell_fizzled == 1) return cancel_cast(player, card, counts);
     if (computer_x && duel_in_simulation()) g_ai_modifier -= 12 * count_colored_cards_in_hand(player);
@@ -524,7 +525,7 @@ int pay_untap(int player, int card)
         declined = g_last_single_card_event_result != 0 || g_spell_fizzled == 1;
     }
     if (declined) {
-        restore_recorded_mana_to_pool(player);
+        call_off_recorded_casting(player);
         end_mana_payment_record();
         decline_untap(player, card);
         pop_own_entry(player, card, EVENT_RESOLVE_ABILITY);
@@ -681,6 +682,7 @@ int resolve_card_immediately(int player, int card, int responding_player)
         obliterate_top_card_of_stack();
     }
     g_ai_search_result = 0;
+    offer_passed_over_triggers();
     return 0;
 }
 
@@ -851,7 +853,7 @@ int activate(int, int player, int card)
     const bool was_tapped = (instance.state & STATE_TAPPED) != 0;
     dispatch_event_to_single_card(player, card, EVENT_ACTIVATE, 1 - player, -1);
     if (g_spell_fizzled == 1) {
-        restore_recorded_mana_to_pool(player);
+        call_off_recorded_casting(player);
         pop_own_entry(player, card, EVENT_RESOLVE_ABILITY);
         end_mana_payment_record();
         g_upkeep_payment_completed = 0;

@@ -8,6 +8,7 @@
 #include "duel/duel_card_state.h"
 #include "duel/duel_events.h"
 #include "duel/duel_handoff.h"
+#include "duel/duel_targeting.h"
 #include "duel/duel_types.h"
 
 namespace {
@@ -76,12 +77,14 @@ int order_duel_starting_cards(const DuelStartingCard* given, int count, DuelStar
         const uint8_t kind = enchanted_kind(aura.internal_card_id);
         if (kind == 0) continue;
         const bool other_side_only = enchants_only_the_other_side(aura.internal_card_id);
-        bool found = false;
-        for (int k = 0; k < permanents && !found; ++k)
-            found = (global_cards_data[out[k].internal_card_id].type & kind) != 0 &&
-                    (out[k].player != aura.player) == other_side_only &&
-                    !protected_from(out[k].internal_card_id, aura.internal_card_id);
-        if (found) out[n++] = aura;
+        for (int k = 0; k < permanents; ++k)
+            if ((global_cards_data[out[k].internal_card_id].type & kind) != 0 &&
+                (out[k].player != aura.player) == other_side_only &&
+                !protected_from(out[k].internal_card_id, aura.internal_card_id)) {
+                out[n] = aura;
+                out[n++].host = k;
+                break;
+            }
     }
     return n;
 }
@@ -123,8 +126,15 @@ void put_duel_starting_cards_into_play()
         *starting = -1;
         if (g_next_duel_card_id == -1) g_next_duel_card_id = 0;
     }
+    int slots[DUEL_STARTING_CARDS];
     for (int i = 0; i < n; ++i) {
-        const int slot = add_card_to_hand(promised[i].player, promised[i].internal_card_id);
-        if (slot != -1) duel_card_routines().card_enters_play(promised[i].player, slot);
+        slots[i] = add_card_to_hand(promised[i].player, promised[i].internal_card_id);
+        if (slots[i] == -1) continue;
+        // The aura's own question (which permanent it enchants) is answered by the promise: the permanent named
+        // is the one the duel was announced with, and no search has run that could have picked it.
+        const int host = promised[i].host;
+        if (host >= 0 && slots[host] != -1) duel_promise_next_target(promised[host].player, slots[host]);
+        duel_card_routines().card_enters_play(promised[i].player, slots[i]);
+        duel_promise_next_target(-1, -1);
     }
 }

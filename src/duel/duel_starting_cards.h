@@ -8,6 +8,9 @@
 struct DuelStartingCard {
     int player;            // 0 the human, 1 the computer
     int internal_card_id;
+    // In a promised order: the index (in that order) of the permanent an aura enchants, -1 for a card that
+    // enchants nothing.
+    int host = -1;
 };
 
 constexpr int DUEL_STARTING_CARDS = 3;
@@ -15,7 +18,7 @@ constexpr int DUEL_STARTING_CARDS = 3;
 // The promised cards of the given ones, in the order they enter play: an aura is promised when one of the cards that
 // enchant nothing is a permanent of the kind it enchants, not protected from its colour, and of its own player's
 // side (the other side's for an aura that enchants only the other side's: the computer puts its own auras on its own
-// permanents). Answers their count (at most `count`).
+// permanents), and enchants the first such card, named in its `host`. Answers their count (at most `count`).
 int order_duel_starting_cards(const DuelStartingCard* given, int count, DuelStartingCard* out);
 
 // The starting cards the next duel is set to begin with, in their given order: the computer's first and second,
@@ -27,7 +30,8 @@ int duel_starting_card_promised_among(const DuelStartingCard* given, int count, 
 // The same for the next duel's starting cards.
 int duel_starting_card_promised(int player, int internal_card_id);
 
-// The set-up of an encounter duel: the promised starting cards go into play in their order, and the starting
+// The set-up of an encounter duel: the promised starting cards go into play in their order, each aura on the
+// permanent its promise named (whoever's the aura and whatever the level: nobody is asked), and the starting
 // card globals are spent (the computer's become -1; the next-duel card becomes 0, "the human plays first", when
 // the computer had a card and the human none).
 void put_duel_starting_cards_into_play();

@@ -133,6 +133,16 @@ int TENTATIVE_set_timestamps(int player, int card)
     return entry;
 }
 
+bool duel_card_predates(int player, int card, int than_player, int than_card)
+{
+    if (!duel_valid_card(player, card) || !duel_valid_card(than_player, than_card)) return false;
+    const CardInstance& instance = global_card_instances[player][card];
+    const CardInstance& than = global_card_instances[than_player][than_card];
+    if (instance.internal_card_id == -1 || than.internal_card_id == -1) return false;
+    if (instance.timestamp_index < 0 || than.timestamp_index < 0) return false;
+    return instance.timestamp_index < than.timestamp_index;
+}
+
 void reset_timestamp_players()
 {
     for (int i = 0; i < DUEL_TIMESTAMP_ENTRIES; ++i) {

@@ -35,6 +35,11 @@ void refill_ai_random_table();
 int TENTATIVE_set_timestamps(int player, int card);
 void reset_timestamp_players();
 void compact_timestamp_slots();
+// Whether the card at (player, card) holds an entry earlier than the card at (than_player, than_card): it was in the
+// duel when that one was made. Entries keep their order (compacting only closes the gaps, a card that changes
+// control takes its entry along), so a card that took a slot after another card was made is never earlier than it.
+// False when either holds no card or no entry.
+bool duel_card_predates(int player, int card, int than_player, int than_card);
 // A walk over the list registers its cursor (the index of the entry it is at) for its duration, so that a
 // compaction during the walk (a card made while the cards hear an event) keeps it on the same card.
 void timestamp_walk_begin(int* cursor);

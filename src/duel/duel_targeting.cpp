@@ -13,6 +13,7 @@
 #include "data/global_duel_ui_ids.h"
 #include "data/global_strings.h"
 #include "duel/duel_card_state.h"
+#include "duel/duel_computer_choice.h"
 #include "duel/duel_damage.h"
 #include "duel/duel_effects.h"
 #include "duel/duel_events.h"
@@ -41,6 +42,7 @@ bool valid_row(int internal_card_id)
 
 DuelPickObserver g_pick_observer = nullptr;
 void* g_pick_observer_context = nullptr;
+CardTargetPair g_promised_target = {-1, -1};
 
 bool is_human_chooser(int chooser)
 {
@@ -422,6 +424,18 @@ int human_select_target(const TargetDescription& d, const char* prompt, int prom
     return result;
 }
 
+struct TargetQuestion {
+    const TargetDescription* description;
+    const CardTargetPair* candidates;
+    int count;
+};
+
+int best_target_of(void* context, int)
+{
+    const TargetQuestion* q = static_cast<const TargetQuestion*>(context);
+    return computer_best_target(*q->description, q->candidates, q->count);
+}
+
 int automatic_select_target(const TargetDescription& description, int* out)
 {
     if (g_spell_fizzled == 1) return 0;
@@ -434,7 +448,6 @@ int automatic_select_target(const TargetDescription& description, int* out)
     const int count = collect_target_candidates(d, candidates);
     if (count == 0) return 0;
     int choice;
-    g_ai_recorded_action_type = 3;
     const int seat_pick =
         description.chooser == g_other_player && !duel_in_simulation() ? computer_side_target_pick(candidates, count)
                                                                          : -2;
@@ -445,44 +458,16 @@ int automatic_select_target(const TargetDescription& description, int* out)
     if (seat_pick >= 0) {
         // A chooser in the computer's seat has no search behind it whose recording could be replayed.
         choice = seat_pick;
-    } else if (duel_in_simulation()) {
-        choice = internal_rand(count);
-        const CardTargetPair pick = candidates[choice];
-        g_ai_recorded_choice = choice;
-        g_ai_recorded_action = (pick.card & 0xff) + (pick.player == 1 ? 0x100 : 0) + 0x4000;
-        record_ai_action_selection();
     } else {
-        // Without a kept line there is nothing to replay: as a recording that is missing.
-        int recorded_choice = 99;
-        int recorded_action = -1;
-        if (g_ai_action_replay_available) {
-            replay_ai_action_selection();
-            recorded_choice = g_ai_recorded_choice;
-            recorded_action = g_ai_recorded_action;
-        }
-        if (g_valdrenne_difficulty > 0) {
-            if (recorded_choice == 99 || recorded_action == -1 || !(recorded_action & 0x4000)) {
-                g_spell_fizzled = 1;
-                return 0;
-            }
-            const int player = (recorded_action >> 8) & 1;
-            int card = recorded_action & 0xff;
-            if (card == 0xff) card = -1;
-            choice = -1;
-            for (int i = 0; i < count; ++i)
-                if (candidates[i].player == player && candidates[i].card == card) {
-                    choice = i;
-                    break;
-                }
-            if (choice == -1) {
-                g_spell_fizzled = 1;
-                return 0;
-            }
-            g_ai_recorded_choice = choice;
-        } else {
-            choice = recorded_choice;
-            if (choice == 99 || choice < 0 || choice >= count) choice = internal_rand(count);
-        }
+        TargetQuestion context{&d, candidates, count};
+        ComputerQuestion q;
+        q.kind = COMPUTER_TARGET;
+        q.options = count;
+        q.candidates = candidates;
+        q.record_type = 3;
+        q.best = best_target_of;
+        q.context = &context;
+        choice = computer_choice(q);
     }
     g_target_player_choice = candidates[choice].player;
     out[0] = candidates[choice].player;
@@ -561,21 +546,15 @@ int engine_select_card(int player, int whose2, int type_mask, int color_mask)
             g_stop_phase = g_stop_phase_player = -1;
             return -1;
         }
-    } else if (duel_in_simulation()) {
-        choice = internal_rand(count);
-        const CardTargetPair pick = candidates[choice];
-        g_ai_recorded_choice = choice;
-        g_ai_recorded_action = (pick.card & 0xff) + (pick.player == 1 ? 0x100 : 0) + 0x4000;
-        g_ai_recorded_action_type = 0;
-        record_ai_action_selection();
     } else {
-        int recorded = 99;
-        if (g_ai_action_replay_available) {
-            g_ai_recorded_action_type = 0;
-            replay_ai_action_selection();
-            recorded = g_ai_recorded_choice;
-        }
-        choice = (recorded == 99 || recorded < 0 || recorded >= count) ? internal_rand(count) : recorded;
+        // The question does not say what the card is for, so the engine has no pick of its own for it: without a
+        // fitting line any candidate is as good, drawn as the search draws it.
+        ComputerQuestion q;
+        q.kind = COMPUTER_CARD_FOR_ACTION;
+        q.options = count;
+        q.candidates = candidates;
+        q.best = [](void*, int options) { return internal_rand(options); };
+        choice = computer_choice(q);
     }
     g_target_selection_status_code = 0;
     g_target_player_choice = candidates[choice].player;
@@ -600,6 +579,11 @@ int select_and_store(int player, int whose, int card, int type_mask, bool protec
 }
 
 }  // namespace
+
+void duel_promise_next_target(int player, int card)
+{
+    g_promised_target = (player == 0 || player == 1) ? CardTargetPair{player, card} : CardTargetPair{-1, -1};
+}
 
 void duel_set_pick_observer(DuelPickObserver observer, void* context)
 {
@@ -730,6 +714,18 @@ int select_target_by_description(const TargetDescription& description, const cha
                                  int* out)
 {
     if (out == nullptr) return 0;
+    if (g_promised_target.player != -1) {
+        const CardTargetPair promised = g_promised_target;
+        g_promised_target = CardTargetPair{-1, -1};
+        Reasons ignored;
+        if (g_spell_fizzled != 1 && validate(promised.player, promised.card, description, ignored)) {
+            out[0] = promised.player;
+            out[1] = promised.card;
+            g_target_player_choice = promised.player;
+            if (g_pick_observer != nullptr) g_pick_observer(g_pick_observer_context, description, out[0], out[1]);
+            return 1;
+        }
+    }
     if (description.chooser == g_other_player || duel_in_simulation() || g_duel_network_state == 1)
         return automatic_select_target(description, out);
     return human_select_target(description, prompt, prompt_flags, out);

@@ -153,11 +153,11 @@ int target_available(int* count, int source_kind, const TargetDescription& descr
 
 // The chooser picks a target: 1 and out = {player, card (-1 the player)}, else 0. The computer (and anyone in
 // the simulation or a demonstration duel) chooses from the candidates the computer's side of the description
-// (whose_computer) allows, searching or not: at random in the simulation,
-// recorded; in real play the recorded pick is replayed, and a missing or stale recording at a difficulty
-// above 0 cancels the spell (g_spell_fizzled 1). The human is asked through the duel screen until a legal
-// target is picked (each refusal is explained for 2 seconds) or the question is ended. Prompt null means
-// g_ui_message_buffer.
+// (whose_computer) allows, searching or not, through computer_choice: at random in the simulation, recorded; in
+// real play the recorded pick when it names a candidate, else the evaluator's (computer_best_target), at every
+// difficulty. The human is asked through the duel screen until a legal target is picked (each refusal is
+// explained for 2 seconds) or the question is ended. Prompt null means g_ui_message_buffer. A target promised
+// beforehand (duel_promise_next_target) answers the next question of any chooser instead, when it is legal there.
 int C_real_select_target(int chooser, int whose_human, int whose_computer, int kind_mask, int type_mask,
                          int forbidden_type_mask, int required_abilities, int forbidden_abilities,
                          int required_colors, int forbidden_colors, int land_selector, int subtype, int power_limit,
@@ -165,6 +165,10 @@ int C_real_select_target(int chooser, int whose_human, int whose_computer, int k
                          const char* prompt, int prompt_flags, int* out);
 int select_target_by_description(const TargetDescription& description, const char* prompt, int prompt_flags,
                                  int* out);
+// The duel's set-up promises the permanent a starting aura enchants: the next target question, whoever chooses,
+// takes (player, card) without asking anyone when the question's description admits it. Spent by that question,
+// legal or not; (-1, -1) withdraws it.
+void duel_promise_next_target(int player, int card);
 // Hears each target the engine picks itself (for the computer, in the simulation, for a demonstration duel's human)
 // with the description it picked by; null stops. For tests and tools.
 using DuelPickObserver = void (*)(void* context, const TargetDescription& description, int player, int card);

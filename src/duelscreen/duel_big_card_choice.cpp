@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "art/palette.h"
 #include "art/shared_resources.h"
@@ -83,41 +84,68 @@ void notify_parent(HWND window, int high)
     SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, static_cast<WORD>(high)), reinterpret_cast<LPARAM>(window));
 }
 
-// The font's text height and external leading, measured on a DC of the window.
+// Where the caption and each option stand in the list, from one reckoning that the painting, the list's height
+// and the mouse all read. An option wider than the list wraps onto as many lines of the list's font as it needs:
+// drawn smaller to fit one line, a long option (the computer's choice among them) shrank below what a player reads.
+struct ChoiceLayout {
+    int caption_height = 0;
+    int line = 0;  // the font's line height
+    int step = 0;  // the pitch of one-line options: a line and a tenth
+    struct Band {
+        int top, height, width;  // the option's lines: client y, their height, the widest line's width
+    };
+    std::vector<Band> bands;
+    // The list's height: down to the last option's pitch.
+    int bottom() const { return bands.empty() ? caption_height : bands.back().top + bands.back().height + step - line; }
+};
 
-// An option as wide as the list or narrower: one wider is drawn in a smaller cut of the list's font, the DC scaled
-// down about its start until it fits, rather than run past the list's edge and be cut there.
-void text_fitted(HDC dc, int x, int y, const char* text, int length, int width, int room)
+// The rectangle the texts are laid out in: the list a little in from its sides.
+RECT text_area(HWND window)
 {
-    if (width <= room || room <= 0) {
-        TextOutA(dc, x, y, text, length);
-        return;
-    }
-    const int saved = SaveDC(dc);
-    SetMapMode(dc, MM_ANISOTROPIC);
-    SetWindowOrgEx(dc, 0, 0, nullptr);
-    SetViewportOrgEx(dc, x, y, nullptr);
-    SetWindowExtEx(dc, width, width, nullptr);
-    SetViewportExtEx(dc, room, room, nullptr);
-    TextOutA(dc, 0, 0, text, length);
-    RestoreDC(dc, saved);
+    RECT client{};
+    ValdrenneGetClientRect(window, &client);
+    return RECT{client.left + kTextInset, client.top, client.right - kTextInset, client.bottom};
 }
 
-void line_metrics(HWND window, int* height, int* leading)
+// The layout on a DC with the list's font selected.
+ChoiceLayout lay_out(HWND window, HDC dc)
 {
-    *height = 16;
-    *leading = 0;
+    ChoiceLayout layout;
+    const RECT area = text_area(window);
+    char caption[kCaptionBytes] = "";
+    GetWindowTextA(window, caption, sizeof(caption));
+    RECT measured = area;
+    if (caption[0] != '\0') DrawTextA(dc, caption, -1, &measured, DT_CALCRECT | DT_WORDBREAK);
+    layout.caption_height = caption[0] != '\0' ? measured.bottom - measured.top : 0;
+    TEXTMETRICA metrics{};
+    if (!GetTextMetricsA(dc, &metrics)) metrics.tmHeight = 16;
+    layout.line = metrics.tmHeight;
+    layout.step = metrics.tmHeight + metrics.tmExternalLeading + metrics.tmHeight / 10;
+    int y = area.top + layout.caption_height + kCaptionGap;
+    const int count = option_count(window);
+    for (int i = 0; i < count; ++i) {
+        const char* stored = stored_option(window, i);
+        if (stored == nullptr) break;
+        RECT lines = area;
+        DrawTextA(dc, shown_option(stored), -1, &lines, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        const int height = std::max<int>(lines.bottom - lines.top, metrics.tmHeight);
+        layout.bands.push_back({y, height, std::min<int>(lines.right - lines.left, area.right - area.left)});
+        y += height + layout.step - metrics.tmHeight;
+    }
+    return layout;
+}
+
+// The layout measured on a DC of the window.
+ChoiceLayout measure_layout(HWND window)
+{
     HDC dc = valdrenne_GetDC(window);
-    if (dc == nullptr) return;
+    if (dc == nullptr) return ChoiceLayout{};
     const int saved = SaveDC(dc);
     if (HFONT font = list_font(window)) ValdrenneSelectObject(dc, font);
-    TEXTMETRICA metrics{};
-    if (GetTextMetricsA(dc, &metrics)) {
-        *height = metrics.tmHeight;
-        *leading = metrics.tmExternalLeading;
-    }
+    ChoiceLayout layout = lay_out(window, dc);
     RestoreDC(dc, saved);
     ValdrenneReleaseDC(window, dc);
+    return layout;
 }
 
 // Splits a question into its caption (the window text) and its options.
@@ -187,35 +215,27 @@ void paint(HWND window)
     SetBkMode(dc, TRANSPARENT);
     RECT client{};
     ValdrenneGetClientRect(window, &client);
+    const ChoiceLayout layout = lay_out(window, dc);
 
     // Every text of the list stands in the list's rectangle, laid out a little in from its sides.
     const TextRecordBox list_box(dc, client);
-    const RECT lines{client.left + kTextInset, client.top, client.right - kTextInset, client.bottom};
+    const RECT area = text_area(window);
     char caption[kCaptionBytes] = "";
     GetWindowTextA(window, caption, sizeof(caption));
-    RECT measured = lines;
-    DrawTextA(dc, caption, -1, &measured, DT_CALCRECT | DT_WORDBREAK);
-    const int caption_height = measured.bottom - measured.top;
-    RECT shadow = lines;
+    RECT shadow = area;
     OffsetRect(&shadow, 1, 1);
     SetTextColor(dc, PALETTEINDEX(kShadowColour));
     DrawTextA(dc, caption, -1, &shadow, DT_WORDBREAK);
     SetTextColor(dc, PALETTEINDEX(kTextColour));
-    RECT text_rect = lines;
+    RECT text_rect = area;
     DrawTextA(dc, caption, -1, &text_rect, DT_WORDBREAK);
 
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    const int step = metrics.tmHeight + metrics.tmExternalLeading + metrics.tmHeight / 10;
-    const int count = option_count(window);
     const int selected = big_card_choice_selected(window);
     const int mode = big_card_choice_mode(window);
-    int y = client.top + caption_height + kCaptionGap;
-    for (int i = 0; i < count; ++i, y += step) {
-        const char* stored = stored_option(window, i);
-        if (stored == nullptr) break;
-        const char* shown = shown_option(stored);
-        const int length = static_cast<int>(std::strlen(shown));
+    for (size_t k = 0; k < layout.bands.size(); ++k) {
+        const int i = static_cast<int>(k);
+        const ChoiceLayout::Band& band = layout.bands[k];
+        const char* shown = shown_option(stored_option(window, i));
         const bool available = big_card_choice_item_is_enabled(window, i) != 0;
         int colour = kTextColour;
         if (!available) {
@@ -223,28 +243,28 @@ void paint(HWND window)
         } else if (i == selected && mode == 1) {
             colour = kSelectedColour;
         }
-        SIZE extent{};
-        ValdrenneGetTextExtentPoint32A(dc, shown, length, &extent);
-        const int room = lines.right - lines.left;
+        RECT lines{area.left, band.top, area.right, band.top + band.height};
         if (mode == 0 && i == selected) {
             // The computer's choice on its white band: in the dark colour, which stands out there as the light
             // letters of the other lines cannot.
-            RECT box{client.left, y, lines.left + std::min<int>(extent.cx, room) + 5, y + metrics.tmHeight};
+            RECT box{client.left, band.top, std::min<LONG>(area.left + band.width + 5, client.right), band.top + band.height};
             ValdrenneFillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
             SetTextColor(dc, PALETTEINDEX(kShadowColour));
-            text_fitted(dc, lines.left, y, shown, length, extent.cx, room);
+            DrawTextA(dc, shown, -1, &lines, DT_WORDBREAK | DT_NOPREFIX);
             continue;
         }
+        RECT shadow_lines = lines;
+        OffsetRect(&shadow_lines, 1, 1);
         SetTextColor(dc, PALETTEINDEX(kShadowColour));
-        text_fitted(dc, lines.left + 1, y + 1, shown, length, extent.cx, room);
+        DrawTextA(dc, shown, -1, &shadow_lines, DT_WORDBREAK | DT_NOPREFIX);
         SetTextColor(dc, PALETTEINDEX(colour));
-        text_fitted(dc, lines.left, y, shown, length, extent.cx, room);
+        DrawTextA(dc, shown, -1, &lines, DT_WORDBREAK | DT_NOPREFIX);
     }
     RestoreDC(dc, saved);
     ValdrenneEndPaint(window, &ps);
     // The list ends at the bottom of its last option's line, which is where the mouse counts lines from.
-    if (count > 0) {
-        const int height = caption_height + kCaptionGap + count * step;
+    if (!layout.bands.empty()) {
+        const int height = layout.bottom();
         if (height != client.bottom - client.top)
             ValdrenneSetWindowPos(window, nullptr, 0, 0, client.right - client.left, height,
                                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -422,17 +442,16 @@ int big_card_choice_mode(HWND list)
 
 int big_card_choice_option_at(HWND list, int y)
 {
-    const int count = option_count(list);
-    if (count <= 0) return -1;
-    int height = 0, leading = 0;
-    line_metrics(list, &height, &leading);
-    const int line = height + leading > 0 ? height + leading : 1;
+    if (list == nullptr || option_count(list) <= 0) return -1;
     RECT client{};
     ValdrenneGetClientRect(list, &client);
     if (y >= client.bottom) return -1;
-    const int from_bottom = (client.bottom - 1 - y) / line;
-    const int index = count - 1 - from_bottom;
-    return index >= 0 ? index : -1;
+    // An option's place runs from its first line's top to the next option's: the gap between them answers the
+    // option above it.
+    const ChoiceLayout layout = measure_layout(list);
+    for (size_t k = layout.bands.size(); k-- > 0;)
+        if (y >= layout.bands[k].top) return static_cast<int>(k);
+    return -1;
 }
 
 LRESULT wndproc_TOLVAGAME_BigCardChoiceClass(HWND window, UINT message, WPARAM wparam, LPARAM lparam)

@@ -41,5 +41,5 @@ int big_card_choice_item_is_enabled(HWND list, int index);
 void big_card_choice_option_text(HWND list, int index, char* out, int out_size);
 int big_card_choice_selected(HWND list);
 int big_card_choice_mode(HWND list);
-// The option whose line holds the client y, counted up from the client bottom; -1 above every line.
+// The option whose lines (or the gap below them) hold the client y; -1 over the caption and below the list.
 int big_card_choice_option_at(HWND list, int y);

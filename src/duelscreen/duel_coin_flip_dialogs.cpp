@@ -18,6 +18,7 @@
 #include "data/global_state.h"
 #include "data/global_strings.h"
 #include "data/valdrenne_global_strings.h"
+#include "duel/duel_card_state.h"
 #include "duel/duel_entry.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_screen_iface.h"
@@ -41,6 +42,8 @@
 #include "win32/winuser_runtime.h"
 #include "win32/winuser_timers.h"
 
+static_assert(OPENING_HAND_STAKES == DUEL_ANTE_ENTRIES, "the opening page shows the whole ante");
+
 namespace {
 
 constexpr int kCoinTossSound = 59;
@@ -63,11 +66,12 @@ constexpr LPARAM kKeyDownThatEndsTheToss = 0x20D;
 // A section of the UI strings file read once into lines of our own, so that a later load (a card name, a
 // picture) cannot change what the dialog shows; a missing section or line gives "".
 struct DialogTexts {
-    char lines[12][kTextBytes] = {};
+    static constexpr int kLines = 14;
+    char lines[kLines][kTextBytes] = {};
     void load(const char* section)
     {
         const int count = load_text(duel_ui_strings_file(), section);
-        for (int i = 0; i < 12; ++i) copy_loaded_text_line(lines[i], kTextBytes, count, i);
+        for (int i = 0; i < kLines; ++i) copy_loaded_text_line(lines[i], kTextBytes, count, i);
     }
     const char* operator[](int i) const { return lines[i]; }
 };
@@ -396,6 +400,18 @@ struct OpeningHandState {
 };
 OpeningHandState g_opening;
 
+int stake_count(const OpeningHandBlock* block, int side)
+{
+    int n = 0;
+    while (block != nullptr && n < OPENING_HAND_STAKES && block->stakes[side][n] != -1) ++n;
+    return n;
+}
+
+int stake_slot(int side)
+{
+    return side == 0 ? OPENING_HAND_HUMAN_ANTE : OPENING_HAND_COMPUTER_ANTE;
+}
+
 void free_opening_pictures()
 {
     delete_and_close_object(g_opening.background);
@@ -462,6 +478,29 @@ void place_clear_of_hands(HWND dialog)
         ValdrenneSetWindowPos(dialog, nullptr, left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Several cards at stake fan down below their side's place: the dialog grows to hold the longest fan with the margin
+// it keeps at its left, and moves up as far as it must to stay on the screen.
+void make_room_for_stakes(HWND dialog, const OpeningHandBlock* block)
+{
+    RECT client{};
+    ValdrenneGetClientRect(dialog, &client);
+    int bottom = 0, margin = 0;
+    for (int side = 0; side < 2; ++side) {
+        const int n = stake_count(block, side);
+        if (n == 0) continue;
+        const RECT slot = duel_dialog_control_rect(dialog, stake_slot(side));
+        bottom = std::max(bottom, static_cast<int>(opening_stake_rect(slot, n, n - 1).bottom));
+        margin = std::max(margin, static_cast<int>(slot.bottom < client.bottom ? client.bottom - slot.bottom : 0));
+    }
+    const int grow = bottom + margin - client.bottom;
+    if (grow <= 0) return;
+    RECT outer{};
+    ValdrenneGetWindowRect(dialog, &outer);
+    const int height = outer.bottom - outer.top + grow;
+    const int top = std::max(0, std::min(static_cast<int>(outer.top), ValdrenneGetSystemMetrics(SM_CYSCREEN) - height));
+    ValdrenneSetWindowPos(dialog, nullptr, outer.left, top, outer.right - outer.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void init_opening(HWND dialog, OpeningHandBlock* block)
 {
     g_opening.block = block;
@@ -479,8 +518,9 @@ void init_opening(HWND dialog, OpeningHandBlock* block)
         set_item_text_with_opponent(dialog, OPENING_HAND_STARTER, texts[0]);
     else
         SetDlgItemTextA(dialog, OPENING_HAND_STARTER, texts[1]);
-    set_item_text_with_opponent(dialog, OPENING_HAND_COMPUTER_ANTE_LABEL, texts[2]);
-    SetDlgItemTextA(dialog, OPENING_HAND_HUMAN_ANTE_LABEL, texts[3]);
+    // One card at stake is "this card", several "these cards": the label names what the slot below it shows.
+    set_item_text_with_opponent(dialog, OPENING_HAND_COMPUTER_ANTE_LABEL, texts[stake_count(block, 1) > 1 ? 12 : 2]);
+    SetDlgItemTextA(dialog, OPENING_HAND_HUMAN_ANTE_LABEL, texts[stake_count(block, 0) > 1 ? 13 : 3]);
     set_item_text_with_opponent(dialog, OPENING_HAND_COMPUTER, computer_hand_line(texts, block->computer_condition));
 
     HWND mulligan = ValdrenneGetDlgItem(dialog, OPENING_HAND_MULLIGAN);
@@ -513,18 +553,12 @@ void init_opening(HWND dialog, OpeningHandBlock* block)
     fit_lines(dialog, {OPENING_HAND_STARTER, OPENING_HAND_COMPUTER, OPENING_HAND_COMPUTER_ANTE_LABEL,
                        OPENING_HAND_HUMAN_ANTE_LABEL, OPENING_HAND_AFTER});
 
-    if (block->computer_ante_card == -1) show_item(dialog, OPENING_HAND_COMPUTER_ANTE_LABEL, false);
-    if (block->human_ante_card == -1) show_item(dialog, OPENING_HAND_HUMAN_ANTE_LABEL, false);
+    if (stake_count(block, 1) == 0) show_item(dialog, OPENING_HAND_COMPUTER_ANTE_LABEL, false);
+    if (stake_count(block, 0) == 0) show_item(dialog, OPENING_HAND_HUMAN_ANTE_LABEL, false);
     // Without its OK button (a dialog that could not be built) nobody could close it: it closes by itself.
     if (ValdrenneGetDlgItem(dialog, IDOK) == nullptr) ValdrenneSetTimer(dialog, kFirstTimer, kMulliganCloseMs, nullptr);
+    make_room_for_stakes(dialog, block);
     place_clear_of_hands(dialog);
-}
-
-void draw_ante_card(HDC dc, HWND dialog, int id, int card_id)
-{
-    if (card_id < 0 || card_id >= global_available_slots) return;
-    const RECT r = duel_dialog_control_rect(dialog, id);
-    DrawFullCard(dc, &r, &global_raw_cards_storage[card_id], 0, kOpeningArtFlags, 0, g_ui_artist_line);
 }
 
 void paint_opening(HWND dialog)
@@ -535,8 +569,17 @@ void paint_opening(HWND dialog)
     HDC dc = ValdrenneBeginPaint(dialog, &ps);
     if (dc != nullptr && g_opening.block != nullptr) {
         ApplyCardArtPaletteToDc(dc);
-        draw_ante_card(dc, dialog, OPENING_HAND_HUMAN_ANTE, g_opening.block->human_ante_card);
-        draw_ante_card(dc, dialog, OPENING_HAND_COMPUTER_ANTE, g_opening.block->computer_ante_card);
+        // The first card at the back, each later one over the one before, whose title stays in sight above it.
+        for (int side = 0; side < 2; ++side) {
+            const int n = stake_count(g_opening.block, side);
+            const RECT slot = duel_dialog_control_rect(dialog, stake_slot(side));
+            for (int k = 0; k < n; ++k) {
+                const int card_id = g_opening.block->stakes[side][k];
+                if (card_id < 0 || card_id >= global_available_slots) continue;
+                const RECT r = opening_stake_rect(slot, n, k);
+                DrawFullCard(dc, &r, &global_raw_cards_storage[card_id], 0, kOpeningArtFlags, 0, g_ui_artist_line);
+            }
+        }
     }
     ValdrenneEndPaint(dialog, &ps);
 }
@@ -544,14 +587,7 @@ void paint_opening(HWND dialog)
 void preview_ante_card(HWND dialog, LPARAM lparam)
 {
     if (g_opening.block == nullptr || g_duel_windows.full_card == nullptr) return;
-    const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-    const RECT computer = duel_dialog_control_rect(dialog, OPENING_HAND_COMPUTER_ANTE);
-    const RECT human = duel_dialog_control_rect(dialog, OPENING_HAND_HUMAN_ANTE);
-    int card = -1;
-    if (ValdrennePtInRect(&computer, at) && g_opening.block->computer_ante_card != -1)
-        card = g_opening.block->computer_ante_card;
-    else if (ValdrennePtInRect(&human, at) && g_opening.block->human_ante_card != -1)
-        card = g_opening.block->human_ante_card;
+    const int card = opening_stake_at(dialog, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
     if (card != -1) SendMessageA(g_duel_windows.full_card, WM_USER + 1, static_cast<WPARAM>(card), 0);
 }
 
@@ -577,6 +613,32 @@ bool is_palette_message(UINT message)
 }
 
 }  // namespace
+
+RECT opening_stake_rect(const RECT& slot, int n, int k)
+{
+    // Every card keeps the slot's size, at which its title just reads (smaller, the card leaves its title out): the
+    // cards step down by two fifteenths of a card, the title band and its frame, each over the one before.
+    if (n <= 1 || k <= 0) return slot;
+    const int step = (slot.bottom - slot.top) * 2 / 15;
+    RECT r = slot;
+    OffsetRect(&r, 0, step * k);
+    return r;
+}
+
+int opening_stake_at(HWND dialog, POINT at)
+{
+    if (g_opening.block == nullptr) return -1;
+    for (int side = 0; side < 2; ++side) {
+        const int n = stake_count(g_opening.block, side);
+        const RECT slot = duel_dialog_control_rect(dialog, stake_slot(side));
+        // The card in front is the last one drawn.
+        for (int k = n - 1; k >= 0; --k) {
+            const RECT r = opening_stake_rect(slot, n, k);
+            if (ValdrennePtInRect(&r, at)) return g_opening.block->stakes[side][k];
+        }
+    }
+    return -1;
+}
 
 // ---- the calls -------------------------------------------------------------------------------------------------
 
@@ -633,8 +695,20 @@ int run_duel_coin_flip_dialogs(int* out_starting_player, int* out_mulligan, int 
 
     OpeningHandBlock opening{};
     opening.starting_player = starter;
-    opening.computer_ante_card = computer_ante_card != -1 ? CardIDFromType(computer_ante_card) : -1;
-    opening.human_ante_card = human_ante_card != -1 ? CardIDFromType(human_ante_card) : -1;
+    // The page names what a loss takes: every card of the ante, the one keeper of the stakes, of which the two
+    // cards passed are only the first.
+    (void)computer_ante_card;
+    (void)human_ante_card;
+    for (int side = 0; side < 2; ++side) {
+        int stakes[DUEL_ANTE_ENTRIES];
+        const int n = duel_stakes(side, stakes);
+        int shown = 0;
+        for (int k = 0; k < n && shown < OPENING_HAND_STAKES; ++k) {
+            const int card_id = CardIDFromType(stakes[k]);
+            if (card_id >= 0) opening.stakes[side][shown++] = card_id;
+        }
+        for (int k = shown; k < OPENING_HAND_STAKES; ++k) opening.stakes[side][k] = -1;
+    }
     opening.human_condition = human_condition;
     opening.computer_condition = computer_condition;
     opening.computer_redraws_too = computer_redraws_too;

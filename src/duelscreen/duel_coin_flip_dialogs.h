@@ -1,7 +1,8 @@
 // The duel's opening: the coin toss (dialog 240, the generated coin movie when coin-flip animations are on),
 // the toss winner's choice to play or draw first (dialog 244), the shuffle of both libraries, and the
-// opening-hand dialog (227) that shows both ante cards and offers the human a new hand. A card's coin flip
-// during the duel shows dialog 240 too. Dialogs 227 and 244 paint their push buttons from three pictures.
+// opening-hand dialog (227) that shows every card at stake on both sides and offers the human a new hand. A
+// card's coin flip during the duel shows dialog 240 too. Dialogs 227 and 244 paint their push buttons from three
+// pictures.
 #pragma once
 
 #include "win32/win32_compat.h"
@@ -21,11 +22,14 @@ struct PlayOrDrawBlock {
     int answer;
 };
 
+// The most cards at stake a side of dialog 227 shows: the whole ante.
+constexpr int OPENING_HAND_STAKES = 16;
+
 // Dialog 227's parameter. Hand conditions: 0 normal, 1 no land, 2 only lands.
 struct OpeningHandBlock {
     int starting_player;       // 0 the human, 1 the computer
-    int computer_ante_card;    // card id, or -1
-    int human_ante_card;       // card id, or -1
+    // Every card at stake (card ids) in the ante's order, [0] the human's and [1] the computer's; -1 after the last.
+    int stakes[2][OPENING_HAND_STAKES];
     int human_condition;
     int computer_condition;
     int computer_redraws_too;  // the computer takes a new hand as well when the human does
@@ -59,10 +63,18 @@ constexpr int OPENING_HAND_HUMAN_ANTE = 1097;
 void show_coin_flip_dialog(int player, const char* text, int result);
 
 // The opening, as the engine's table entry describes it (duel_screen_iface.h): answers 1, or 0 for a null
-// first or second pointer. ante cards are internal card ids, -1 none.
+// first or second pointer. The opening-hand dialog names every card at stake, read from the duel's ante
+// (duel_stakes), whose first cards are the two ante cards the entry passes (internal card ids, -1 none).
 int run_duel_coin_flip_dialogs(int* out_starting_player, int* out_mulligan, int starting_player, int toss,
                                int computer_ante_card, int human_ante_card, int human_condition,
                                int computer_condition, int computer_redraws_too, int* out_other_mulligan);
+
+// Where the k-th of n cards at stake stands (dialog client coordinates), given its side's slot: each card has the
+// slot's size; several fan down from the slot, each later card over the one before with that card's title band in
+// sight above it, and the dialog grows to hold them.
+RECT opening_stake_rect(const RECT& slot, int n, int k);
+// The card id at stake that the point of the open dialog 227 falls on (the one in front where cards overlap), -1 none.
+int opening_stake_at(HWND dialog, POINT at);
 
 // Paints an owner-drawn button: the pressed picture (and the text 2 pixels down and right) while pressed,
 // the disabled picture when grayed or disabled, else the normal one, each stretched over the button; then

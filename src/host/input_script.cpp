@@ -1,6 +1,7 @@
 #include "host/input_script.h"
 
 #include "win32/clock.h"
+#include "win32/input_gestures.h"
 #include "win32/text_record.h"
 #include "win32/text_record_file.h"
 #include "win32/winuser_runtime.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-enum class StepKind { Key, KeyDown, KeyUp, Text, Move, Click, Down, Up, Wheel, Wait, Screenshot, Record, Quit, Close };
+enum class StepKind { Key, KeyDown, KeyUp, Text, Move, Click, Down, Up, Wheel, Wait, Screenshot, Record, UnderBox, Quit, Close };
 
 struct ScriptStep {
     StepKind kind;
@@ -45,6 +46,12 @@ struct ScriptState {
     std::string screenshot_path;
     std::string record_path;  // the text record of the next frame presented goes there, its screenshot beside it
     std::string fresh_path;   // the same screen drawn fresh (every window painted anew) in the frame after a record
+    // Where the next message box writes the last frame presented before it (what stands under the box), and that
+    // frame as each present leaves it until the box comes: its pixels and the texts the record says it shows.
+    std::string underbox_path;
+    std::vector<uint8_t> underbox_rgba;
+    int underbox_width = 0, underbox_height = 0;
+    std::vector<TextSeen> underbox_texts;
 };
 
 ScriptState g_script;
@@ -148,6 +155,11 @@ bool parse_step(const std::string& line, int number, ScriptStep* step, const cha
     }
     if (command == "record") {
         step->kind = StepKind::Record;
+        step->text = rest;
+        return !rest.empty();
+    }
+    if (command == "underbox") {
+        step->kind = StepKind::UnderBox;
         step->text = rest;
         return !rest.empty();
     }
@@ -288,6 +300,11 @@ void push_step(SDL_Renderer* renderer, const ScriptStep& step)
     case StepKind::Record:
         g_script.record_path = step.text;
         break;
+    case StepKind::UnderBox:
+        g_script.underbox_path = step.text;
+        g_script.underbox_rgba.clear();
+        g_script.underbox_texts.clear();
+        break;
     case StepKind::Quit:
         event.type = SDL_EVENT_QUIT;
         SDL_PushEvent(&event);
@@ -322,7 +339,7 @@ int valdrenne_input_script_load_text(const char* text, char* error, size_t error
     // The record of drawn text runs from the first frame on only for a script that asks for it: texts drawn
     // before it starts are not known.
     bool records = false;
-    for (const ScriptStep& step : steps) records |= step.kind == StepKind::Record;
+    for (const ScriptStep& step : steps) records |= step.kind == StepKind::Record || step.kind == StepKind::UnderBox;
     if (records) valdrenne_text_record_start();
     g_script.steps = std::move(steps);
     g_script.next = 0;
@@ -398,6 +415,9 @@ void valdrenne_input_script_frame(SDL_Renderer* renderer)
         return;
     }
     if (g_script.next >= g_script.steps.size()) return;
+    // A script gives its input to what it sees, as a player does: while the screen that came has shown no frame yet,
+    // input given now would be given to the one before, and answer nothing.
+    if (valdrenne_input_view_pending()) return;
     // The poll loops' own marker event is not input and does not count.
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_EVENT_FIRST, SDL_EVENT_POLL_SENTINEL - 1) ||
@@ -429,10 +449,53 @@ void write_record(SDL_Renderer* renderer, const std::string& path)
     if (shot != nullptr) SDL_DestroySurface(shot);
 }
 
+// The frame about to be presented, kept as the one a message box would stand over.
+void keep_underbox_frame(SDL_Renderer* renderer)
+{
+    SDL_Surface* shot = SDL_RenderReadPixels(renderer, nullptr);
+    SDL_Surface* rgba = shot != nullptr ? SDL_ConvertSurface(shot, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    if (rgba != nullptr) {
+        g_script.underbox_width = rgba->w;
+        g_script.underbox_height = rgba->h;
+        g_script.underbox_rgba.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(&g_script.underbox_rgba[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4],
+                        static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
+                        static_cast<size_t>(rgba->w) * 4);
+        TextRecordFrame frame;
+        frame.rgba = g_script.underbox_rgba.data();
+        frame.width = rgba->w;
+        frame.height = rgba->h;
+        frame.pitch = rgba->w * 4;
+        g_script.underbox_texts.clear();
+        valdrenne_text_record_snapshot(&frame, &g_script.underbox_texts);
+    }
+    if (rgba != nullptr) SDL_DestroySurface(rgba);
+    if (shot != nullptr) SDL_DestroySurface(shot);
+}
+
 }  // namespace
+
+void valdrenne_input_script_box_shown()
+{
+    if (g_script.underbox_path.empty()) return;
+    const std::string path = g_script.underbox_path;
+    g_script.underbox_path.clear();
+    SDL_Surface* picture = g_script.underbox_rgba.empty()
+                               ? nullptr
+                               : SDL_CreateSurfaceFrom(g_script.underbox_width, g_script.underbox_height, SDL_PIXELFORMAT_RGBA32,
+                                                       g_script.underbox_rgba.data(), g_script.underbox_width * 4);
+    if (picture == nullptr || !IMG_SavePNG(picture, (path + ".png").c_str()) ||
+        !valdrenne_text_record_write_file(path.c_str(), g_script.underbox_texts))
+        std::fprintf(stderr, "valdrenne: cannot write the frame under the box %s: %s\n", path.c_str(), SDL_GetError());
+    if (picture != nullptr) SDL_DestroySurface(picture);
+    g_script.underbox_rgba.clear();
+    g_script.underbox_texts.clear();
+}
 
 void valdrenne_input_script_capture(SDL_Renderer* renderer)
 {
+    if (!g_script.underbox_path.empty() && renderer != nullptr) keep_underbox_frame(renderer);
     if (!g_script.fresh_path.empty() && renderer != nullptr) {
         write_record(renderer, g_script.fresh_path);
         g_script.fresh_path.clear();

@@ -11,7 +11,9 @@
 //                           the machine is.
 //
 // A script has one step per line; blank lines and lines starting with '#' are skipped. A step is fed when a
-// pump finds SDL's event queue empty, so each step's events are handled before the next step is fed:
+// pump finds SDL's event queue empty, so each step's events are handled before the next step is fed, and once the
+// screen showing has had its first frame presented: a script gives its input to what it sees, as a player does (input
+// given before a screen showed answers nothing on it, win32/input_gestures.h):
 //   key NAME            press and release a key (SDL key names: Escape, Return, Tab, Up, A, F7, Keypad 8 ...)
 //   keydown NAME        press a key and keep it held (held Shift, Ctrl and Alt modify the later key events)
 //   keyup NAME          release a held key
@@ -28,6 +30,9 @@
 //                       with such a step keeps the record from its start. The frame after it shows the same
 //                       screen drawn fresh (every window painted anew from its state), written the same way to
 //                       PATH.fresh and PATH.fresh.png; the script's next step waits for it
+//   underbox PATH       the last frame presented before the next message box (the frame a box stands over, since
+//                       SDL's box stops the frames) is written as record and picture the way "record" writes them,
+//                       without a fresh drawing; the box's presenter says when it shows (valdrenne_input_script_box_shown)
 //   quit                SDL's quit event;  close  the window's close request
 #pragma once
 
@@ -53,6 +58,8 @@ void valdrenne_input_script_reset();
 void valdrenne_input_script_frame(SDL_Renderer* renderer);
 // Every pump calls this after drawing a frame and before presenting it: writes the screenshot a step asked for.
 void valdrenne_input_script_capture(SDL_Renderer* renderer);
+// A message box's presenter calls this as the box shows: the frame an "underbox" step waits for is written.
+void valdrenne_input_script_box_shown();
 
 // 1 once every step has been fed (also when there is no script).
 int valdrenne_input_script_finished();

@@ -111,6 +111,13 @@ void present_frame()
     SDL_RenderPresent(g_renderer);
 }
 
+// The pump's frame is on view (or the screen stays as it was, when it had none to present): input the next pump
+// reads was given while it showed.
+void frame_on_view()
+{
+    valdrenne_input_frame_presented();
+}
+
 void restart_text_input()
 {
     if (g_window == nullptr) return;
@@ -233,6 +240,7 @@ void valdrenne_host_pump()
         SDL_RenderTexture(g_renderer, g_texture, nullptr, nullptr);
         present_frame();
     }
+    frame_on_view();
     valdrenne_clock_sleep(kAdventureSleepMs);
 }
 
@@ -292,6 +300,7 @@ int32_t pump_duel_ui(int32_t wait)
     clear_to_black();
     imgui_bridge_frame(nullptr);
     present_frame();
+    frame_on_view();
     if (wait) valdrenne_clock_sleep(kWaitSleepMs);
     return g_duel_host_active;
 }
@@ -313,6 +322,7 @@ int32_t pump_deckbuilder_ui(int32_t wait)
     clear_to_black();
     imgui_bridge_frame(valdrenne_deck_imgui_interaction_present);
     present_frame();
+    frame_on_view();
     if (wait) valdrenne_clock_sleep(kWaitSleepMs);
     return g_deckbuilder_host_active;
 }
@@ -367,6 +377,7 @@ int32_t pump_visagerie_ui(int32_t wait)
     clear_to_black();
     valdrenne_win32_sdl_compositor_present(g_renderer);
     present_frame();
+    frame_on_view();
     if (wait) valdrenne_clock_sleep(kWaitSleepMs);
     return g_visagerie_host_active;
 }

@@ -90,6 +90,28 @@ Press* find(uint32_t tag)
     return p.tag == tag ? &p : nullptr;
 }
 
+// ---- the view ------------------------------------------------------------------------------------------------------------
+
+uint32_t g_frames = 0;     // frames presented
+uint32_t g_view_from = 0;  // the frame the screen showing now came on view with
+// An opening animation brought on view a screen that has taken no input since: it is still opening.
+bool g_view_opening = false;
+
+// Frame counts only grow; the difference reads them right across a wrap.
+bool before_view(uint32_t stamp)
+{
+    return static_cast<int32_t>(stamp - g_view_from) < 0;
+}
+
+// A screen took input: an opening animation's screen has opened, and the next screen that comes is another.
+void input_taken()
+{
+    g_view_opening = false;
+}
+
+// The window modes' key press, its repeats and its text, judged as the pump reads them (defined with the keys).
+bool window_key_dropped(const SDL_Event* event);
+
 // Whether the second press is for another screen than its first press's.
 bool second_press_strays(const Press& p)
 {
@@ -190,10 +212,33 @@ void valdrenne_input_count_clicks(SDL_Event* event)
 
 // ---- which screen --------------------------------------------------------------------------------------------------------
 
-void valdrenne_input_screen_changed()
+namespace {
+
+void (*g_screen_changed_hook)() = nullptr;
+
+void count_screen()
 {
     ++g_screen_count;
     if (g_screen_count == kScreenBefore) g_screen_count = 0;
+}
+
+}  // namespace
+
+void valdrenne_input_screen_changed()
+{
+    count_screen();
+    valdrenne_input_view_changed();
+    if (g_screen_changed_hook != nullptr) g_screen_changed_hook();
+}
+
+void valdrenne_input_set_screen_changed_hook(void (*hook)())
+{
+    g_screen_changed_hook = hook;
+}
+
+void valdrenne_input_box_went()
+{
+    count_screen();
 }
 
 uint32_t valdrenne_input_screen_count()
@@ -232,6 +277,7 @@ int valdrenne_input_gesture_take(uint32_t tag, int down)
     p->taken = true;
     p->taken_under = g_screen_count;
     ++g_presses_taken;
+    input_taken();
     return 0;
 }
 
@@ -252,12 +298,21 @@ int valdrenne_input_gesture_drops(const SDL_Event* event, uint32_t* tag)
 {
     if (tag != nullptr) *tag = 0;
     if (event == nullptr) return 0;
+    if (event->type == SDL_EVENT_KEY_DOWN || event->type == SDL_EVENT_TEXT_INPUT || event->type == SDL_EVENT_TEXT_EDITING)
+        return window_key_dropped(event) ? 1 : 0;
+    if (event->type == SDL_EVENT_MOUSE_WHEEL) return valdrenne_input_view_pending();
     if (event->type != SDL_EVENT_MOUSE_BUTTON_DOWN && event->type != SDL_EVENT_MOUSE_BUTTON_UP) return 0;
     const int b = button_index(event->button.button);
-    if (b < 0) return 0;
+    if (b < 0) return event->type == SDL_EVENT_MOUSE_BUTTON_DOWN ? valdrenne_input_view_pending() : 0;
     if (event->type == SDL_EVENT_MOUSE_BUTTON_DOWN) {
         const uint32_t pressed = valdrenne_input_gesture_press(event->button.button, event->button.clicks);
         if (Press* p = find(pressed); p != nullptr && event->button.padding != 0) p->device_clicks = event->button.clicks;
+        // Given before the screen showing now was on view: no click of its, and its release goes with it.
+        if (valdrenne_input_view_pending()) {
+            if (Press* p = find(pressed)) p->dropped = true;
+            if (g_box_pending && b == 0) g_box_pending = false;
+            return 1;
+        }
         if (g_box_pending && b == 0) {
             // The first press of the left button after a box was answered: the second of the answering click when it
             // came after the box was answered (one given before the box came is the screen's) and soon after. Only a
@@ -386,6 +441,7 @@ uint32_t valdrenne_input_key_given(int32_t key, int repeat)
 
 void valdrenne_input_key_taken(uint32_t tag)
 {
+    input_taken();
     KeyPress* k = find_key(tag);
     if (k == nullptr || k->taken || k->discarded) return;
     k->taken = true;
@@ -418,8 +474,72 @@ int valdrenne_input_key_event_refused(const SDL_Event* event)
     return valdrenne_input_key_repeat_refused(tag != nullptr ? *tag : 0);
 }
 
+namespace {
+
+// Whether the last key press a window mode's pump read was dropped: the text it types comes right behind it.
+bool g_last_window_key_dropped = false;
+
+bool window_key_dropped(const SDL_Event* event)
+{
+    if (event->type != SDL_EVENT_KEY_DOWN) return g_last_window_key_dropped || valdrenne_input_view_pending();
+    const int32_t key = static_cast<int32_t>(event->key.key);
+    if (!event->key.repeat) {
+        // A press given before the screen was on view is left with what showed then: its repeats go with it.
+        g_last_window_key_dropped = valdrenne_input_view_pending() != 0;
+        const uint32_t tag = new_key_press(key, true);
+        if (g_last_window_key_dropped) valdrenne_input_key_discard(tag);
+        return g_last_window_key_dropped;
+    }
+    const uint32_t* tag = last_key_tag(key, true, false);
+    const KeyPress* k = tag != nullptr ? find_key(*tag) : nullptr;
+    g_last_window_key_dropped = valdrenne_input_view_pending() != 0 || (k != nullptr && k->discarded);
+    return g_last_window_key_dropped;
+}
+
+}  // namespace
+
+// ---- the view -------------------------------------------------------------------------------------------------------------
+
+void valdrenne_input_frame_presented()
+{
+    ++g_frames;
+}
+
+uint32_t valdrenne_input_frames_presented()
+{
+    return g_frames;
+}
+
+void valdrenne_input_view_changed()
+{
+    // The screen an opening animation has shown is made on and opens while it shows: it stays on view.
+    if (!g_view_opening) g_view_from = g_frames + 1;
+}
+
+void valdrenne_input_view_opening()
+{
+    // A second animation of the same opening (the plate after the picture) goes on showing the same screen.
+    if (g_view_opening) return;
+    g_view_from = g_frames + 1;
+    g_view_opening = true;
+}
+
+int valdrenne_input_given_before_view(uint32_t stamp)
+{
+    return before_view(stamp) ? 1 : 0;
+}
+
+int valdrenne_input_view_pending()
+{
+    return before_view(g_frames) ? 1 : 0;
+}
+
 void valdrenne_input_gestures_reset()
 {
+    g_frames = 0;
+    g_view_from = 0;
+    g_view_opening = false;
+    g_last_window_key_dropped = false;
     g_presses_taken = 0;
     for (KeyPress& k : g_key_ledger) k = KeyPress{};
     for (LastKey& k : g_last_keys) k = LastKey{};

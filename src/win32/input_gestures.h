@@ -60,8 +60,16 @@ void valdrenne_input_note_device_button(int button, int down, float x, float y, 
 // any other event is left alone. The event filter calls it for every event SDL queues.
 void valdrenne_input_count_clicks(SDL_Event* event);
 
-// The screen a player sees has changed (the places above call it; no screen's own code does).
+// The screen a player sees has changed (the places above call it; no screen's own code does). The new one is on view
+// from the next frame presented (below).
 void valdrenne_input_screen_changed();
+// Test seam: called at the end of every valdrenne_input_screen_changed (none by default, and NULL puts none back): a
+// test gives input there as a player would just as each screen comes.
+void valdrenne_input_set_screen_changed_hook(void (*hook)());
+// A message box, a window of its own over the game's, has gone: for the gesture rules another screen had the input
+// (the second press of the double click that answered it is none of the screen's), but the game's window showed its
+// screen all along, and what was given to that screen before the box came is still its.
+void valdrenne_input_box_went();
 // How many times that has happened.
 uint32_t valdrenne_input_screen_count();
 
@@ -78,9 +86,11 @@ uint32_t valdrenne_input_presses_taken();
 // last input a screen took): a double click's second press that follows it is dropped with it.
 void valdrenne_input_gesture_discard(uint32_t tag);
 
-// For the pumps of the window modes, which read a button event and hand it on at once: registers a press and takes it
-// (and its release) as it is read. 1 when the event is dropped for every reader; else 0, with *tag the press's tag
-// (0 for any other event), which the messages the event becomes carry (valdrenne_win32_set_input_tag).
+// For the pumps of the window modes, which read an event and hand it on at once: registers a press and takes it (and
+// its release) as it is read. 1 when the event is dropped for every reader; else 0, with *tag the press's tag (0 for
+// any other event), which the messages the event becomes carry (valdrenne_win32_set_input_tag). A button press, a
+// key press (with its repeats and the text it types), typed text and a wheel step read before the screen showing now
+// was on view (below) are dropped; a key's release goes on, as readers that saw its press must see it end.
 int valdrenne_input_gesture_drops(const SDL_Event* event, uint32_t* tag = nullptr);
 // Whether a button message made from the event of this tag is dropped when a window loop takes it from the queue,
 // later than the pump read it: the screen may have changed in between (a dialog the first click closed).
@@ -116,6 +126,38 @@ int valdrenne_input_key_repeat_refused(uint32_t tag);
 // For a screen that reads SDL's key events itself (the stats window): a key press is taken as it is read; 1 when the
 // event is an auto-repeat of a key pressed before this screen took any press of it (refused), else 0.
 int valdrenne_input_key_event_refused(const SDL_Event* event);
+
+// ---- the view: what a player could see when the input was given -----------------------------------------------------
+// A screen answers only input given to it. It is on view from the first frame presented after it came; a key or a
+// click given before that (while the screen before showed, closed or answered, or while this one was being made)
+// was given to what the player saw then, and answers nothing on it, as a held key's repeats already do. Input given
+// once it is on view is its own, whenever the screen reads it.
+//
+// "Given before" is told by the frames, as the player sees them: every pump reads the input that came, then presents
+// its frame, so input a pump reads was given before that pump's frame was on view. Each input read carries the count
+// of frames presented when it was read (its stamp); input whose stamp is below the number of the frame the screen
+// showing now came on view with was given before it.
+//
+// A screen comes wherever the count of screens above changes (valdrenne_input_screen_changed): it is on view from the
+// next frame presented. A screen that opens with an animation that shows it (a zoom, a dissolve) is on view from the
+// animation's first frame, and stays so while it is made and opens (its first wait, its panels), until it takes
+// input.
+//
+// Every pump calls this once it has presented its frame (whether or not it had one to present): the count moves.
+void valdrenne_input_frame_presented();
+// Frames presented so far: the stamp of input read now.
+uint32_t valdrenne_input_frames_presented();
+// The frames presented from now on show the screen anew (what the frames before showed is gone, as after a wait
+// whose frames showed the screen before it opened): it is on view from the next one, unless it is still opening.
+void valdrenne_input_view_changed();
+// An animation that shows a screen coming (its opening zoom or dissolve) presents its first frame next: the screen is
+// on view from it (from the first one, when the screen is still opening).
+void valdrenne_input_view_opening();
+// 1 when input read with this stamp was given before the screen showing now was on view.
+int valdrenne_input_given_before_view(uint32_t stamp);
+// 1 while the screen showing now has had no frame presented: whatever is given now was given before it showed (a
+// script, which gives input to what it sees, waits).
+int valdrenne_input_view_pending();
 
 // Forgets every press and every count (tests; a process that starts a new run).
 void valdrenne_input_gestures_reset();

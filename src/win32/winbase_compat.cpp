@@ -13,6 +13,7 @@
 
 #include "win32/file_io.h"
 #include "win32/input_gestures.h"
+#include "win32/message_box_keys.h"
 #include "win32/text_copy.h"
 
 char g_module_path[VALDRENNE_MODULE_PATH_BUFFER] = ".\\valdrenne.exe";
@@ -57,7 +58,11 @@ bool headless_video()
 bool sdl_message_box_presenter(const SDL_MessageBoxData* box, int* button_id)
 {
     if (headless_video()) return false;
-    return SDL_ShowMessageBox(box, button_id);
+    // The box's own window takes the keyboard while it stands (Enter, Escape, Space), as a box the program draws does.
+    void* keys = valdrenne_message_box_keys_begin();
+    const bool shown = SDL_ShowMessageBox(box, button_id);
+    valdrenne_message_box_keys_end(keys);
+    return shown;
 }
 
 ValdrenneMessageBoxPresenter g_message_box_presenter = sdl_message_box_presenter;
@@ -198,7 +203,7 @@ int ValdrenneMessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type)
     // answered it, and its second press, unless it came while the box was still up, is dropped when it comes. The box
     // tells neither how nor where it was answered: a click on its button is given where the pointer was brought to
     // while the box stood; a pointer that never moved answered with a key (Enter, Escape), which has no second press.
-    valdrenne_input_screen_changed();
+    valdrenne_input_box_went();
     if (answered && !dropped)
         valdrenne_input_gesture_box_answered(after.known && before.known && (after.x != before.x || after.y != before.y) ? 1 : 0,
                                              after.x - after.window_x, after.y - after.window_y);

@@ -305,9 +305,11 @@ LRESULT DispatchMessageA(const MSG* msg)
     return window->wndproc(window, msg->message, msg->wParam, msg->lParam);
 }
 
-BOOL ValdrenneTranslateMessage(const MSG*)
+BOOL ValdrenneTranslateMessage(const MSG* msg)
 {
-    return FALSE;
+    if (msg == nullptr || msg->message != WM_KEYDOWN || msg->hwnd == nullptr) return FALSE;
+    if (msg->wParam != VK_RETURN && msg->wParam != VK_ESCAPE) return FALSE;
+    return PostMessageA(msg->hwnd, WM_CHAR, msg->wParam, msg->lParam);
 }
 
 void PostQuitMessage(int code)
@@ -354,6 +356,17 @@ void valdrenne_win32_repaint_every_window()
     for (HWND window : windows) InvalidateRect(window, nullptr, TRUE);
     for (HWND window : windows)
         if (IsWindow(window)) UpdateWindow(window);
+}
+
+void valdrenne_win32_show_pending_paint()
+{
+    // The handles first: a window's painting may make or destroy others.
+    std::vector<HWND> waiting;
+    for (ValdrenneWindow* window = valdrenne_win32_first_live_window(); window; window = window->live_next)
+        if (window->needs_paint) waiting.push_back(window);
+    for (HWND window : waiting)
+        if (IsWindow(window)) UpdateWindow(window);
+    valdrenne_win32_pump(0);
 }
 
 HDC ValdrenneBeginPaint(HWND handle, LPPAINTSTRUCT ps)

@@ -25,7 +25,11 @@ BOOL ValdrenneGetMessageA(LPMSG msg, HWND window, UINT first, UINT last);
 // 0 when the pump reported the end of its mode (nothing was taken).
 int valdrenne_win32_last_get_took_quit();
 LRESULT DispatchMessageA(const MSG* msg);
-BOOL ValdrenneTranslateMessage(const MSG* msg);  // no effect: the pumps already produce WM_CHAR
+// The pumps post WM_CHAR for the text a key types, as SDL's text input gives it. Enter and Escape type no text there,
+// yet a window is answered by their characters (13 and 27) as by any other: a WM_KEYDOWN of VK_RETURN or VK_ESCAPE
+// that a loop hands here (one it has not taken for itself, as a dialog takes Enter and Escape) posts that WM_CHAR to the
+// same window, as Windows' translation does. TRUE when it posted one.
+BOOL ValdrenneTranslateMessage(const MSG* msg);
 void PostQuitMessage(int code);
 void valdrenne_win32_clear_quit_message();
 
@@ -37,6 +41,10 @@ BOOL ValdrenneEndPaint(HWND window, const PAINTSTRUCT* ps);
 // Every live window painted anew from its state at once (erased, then its WM_PAINT sent): the screen drawn fresh,
 // which a test compares with what the way to a screen left on it.
 void valdrenne_win32_repaint_every_window();
+// The screen brought up to what the program holds now: every window waiting for its paint painted, then one pump,
+// which presents the frame. A box that stops the frames while it stands (SDL's own message box) raised next stands
+// over the state the gesture before it left, not the frame drawn before that gesture was handled.
+void valdrenne_win32_show_pending_paint();
 
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 

@@ -122,11 +122,15 @@ public:
     bool finished() const { return steps_.empty(); }
     int pumps() const { return pumps_; }
 
+    // A pump presents the frame the code under test has drawn, and the step's input is given while it shows, as a
+    // player gives input to what they see (the host pump reads it in its next round; input given before a screen's
+    // first frame is a test's own, given outside the script).
     static void pump()
     {
         Script& s = get();
         ++s.pumps_;
         valdrenne_clock_sleep(1);
+        valdrenne_input_frame_presented();
         if (!s.steps_.empty()) {
             const Step step = s.steps_.front();
             s.steps_.pop_front();

@@ -1,18 +1,23 @@
 // The cards a won duel gives, fanned over the victory's background with each card's rarity on a banner: as many cards
-// as a creature of the highest reward gives, each rarity word read whole on the screen and clear of every other.
+// as a creature of the highest reward gives, each rarity word read whole on the screen and clear of every other. And
+// the cards a lost duel takes: those a held town's question showed at stake.
 #include "screen_state_kit.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "adventure/dungeonCluesScreen.h"
 #include "adventure/encounter_rewards.h"
 #include "duel/duel_card_state.h"
+#include "adventure/visit_screen.h"
+#include "data/checked_format.h"
 #include "support/screen_catalogue.h"
+#include "win32/text_record.h"
 
 ADVENTURE_TEST_FILE(loctest::kScreenStateFamilies);
 
@@ -143,38 +148,206 @@ TEST_F(CardsWon, TheCardUnderThePointerComesForwardWhole)
     EXPECT_TRUE(name_whole) << "\"" << covered.text << "\" came forward whole";
 }
 
-// Freeing a town held by a wizard's creature wins the holder's ante into the deck that plays: the victory's screen
-// shows that card, with the words it had before the duel, over the celebration.
+// A card of the table with a name of its own, not among the cards already named: its internal card id.
+int named_card_besides(const std::vector<int>& taken)
+{
+    for (int row = 20; row < 600; ++row) {
+        const CardData& d = global_cards_data[row];
+        if (d.type == 0 || d.card_id <= 0 || d.card_id >= global_available_slots) continue;
+        const char* name = global_raw_cards_storage[d.card_id].name;
+        if (name == nullptr || std::strlen(name) < 3) continue;
+        bool seen = false;
+        for (int other : taken)
+            seen = seen || std::strcmp(global_raw_cards_storage[global_cards_data[other].card_id].name, name) == 0;
+        if (!seen) return row;
+    }
+    return -1;
+}
+
+// Freeing a town held by a wizard's creature wins every card the holder had at stake, as the duel left them (a card of
+// the duel can put another card into the ante in place of the holder's, or one beside it), into the deck that plays:
+// the victory's screen shows each of them, with the words they had before the duel, over the celebration, and the
+// pool gains exactly them. A collection with no room left takes none, and the victory's words say which card found no
+// room.
 TEST_F(CardsWon, AFreedTownsCardStandsOnTheVictorysScreen)
 {
     int town = -1;
     for (int i = 0; i < WORLD_TOWN_SLOTS && town < 0; ++i)
         if (g_town_slots[i].kind == 2 || g_town_slots[i].kind == 3) town = i;
     ASSERT_GE(town, 0);
-    g_town_slots[town].holder_colour = 3;
-    g_set_duel_result = 1;
-    catalogue::Look freed;
-    valdrenne_text_record_start();
-    script().wait(300);
-    script().keys({kDown});  // the fight is the second answer
-    script().key(kEnter);
-    script().wait(50);
-    script().call([&freed] { freed = catalogue::look_at_screen_dc(global_main_hdc); });
-    script().key(kEnter);
-    VisitTownSlot(town);
-    valdrenne_text_record_stop();
-    const int won = global_ante_cards[1][0];
-    ASSERT_GE(won, 0) << "the holder put a card in the ante";
-    ASSERT_TRUE(freed.taken);
-    catalogue::keep("cards_won", "freed_town", freed);
-    EXPECT_EQ(g_town_slots[town].holder_colour, 0) << "the town is free";
-    const std::string name = global_raw_cards_storage[global_cards_data[won].card_id].name;
-    bool caption = false, shown = false;
-    for (const TextSeen& t : freed.texts) {
-        caption = caption || t.text == AdvTextLine(g_adv_visit, 1);
-        shown = shown || (t.text == name && t.seen == t.reference);
+    enum Change { kNone, kReplaced, kBeside };
+    const struct {
+        const char* what;
+        Change change;
+        bool full;
+    } cases[] = {
+        {"the duel left the holder's card at stake", kNone, false},
+        {"a card of the duel put another card into the ante in place of the holder's", kReplaced, false},
+        {"a card of the duel put a second card into the ante beside the holder's", kBeside, false},
+        {"the collection has no room left", kNone, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int32_t& e : deck) e = -1;
+        for (int card = 20, n = 0; card < 400 && n < 40; ++card)
+            if (global_cards_data[card].type != 0 && (global_cards_data[card].type & 0x80) == 0) {
+                AddCardToDeckSorted(card);
+                ++n;
+            }
+        if (c.full)
+            while (AddCardToDeckSorted((deck[0] & 0xFFF) | CARD_POOL_OUTSIDE_DECK) != -1) {}
+        g_town_slots[town].holder_colour = 3;
+        g_set_duel_result = 1;
+        std::vector<int> won;
+        g_during_duel = [&c, &won] {
+            std::vector<int> named(deck, std::find(deck, deck + CARD_POOL_ENTRIES, -1));
+            for (int32_t& e : named) e &= 0xFFF;
+            named.push_back(global_ante_cards[1][0]);
+            const int other = named_card_besides(named);
+            if (c.change == kReplaced) global_ante_cards[1][0] = other;
+            if (c.change == kBeside) global_ante_cards[1][1] = other;
+            for (int k = 0; k < DUEL_ANTE_ENTRIES && global_ante_cards[1][k] != -1; ++k) won.push_back(global_ante_cards[1][k]);
+        };
+        const std::map<int, int> before = pool_cards();
+        catalogue::Look freed;
+        valdrenne_text_record_start();
+        script().wait(300);
+        script().keys({kDown});  // the fight is the second answer
+        script().key(kEnter);
+        script().wait(50);
+        script().call([&freed] { freed = catalogue::look_at_screen_dc(global_main_hdc); });
+        script().key(kEnter);
+        VisitTownSlot(town);
+        script().reset();
+        valdrenne_text_record_stop();
+        ASSERT_FALSE(won.empty()) << "the holder put a card in the ante";
+        ASSERT_TRUE(freed.taken);
+        if (c.change == kNone && !c.full) catalogue::keep("cards_won", "freed_town", freed);
+        EXPECT_EQ(g_town_slots[town].holder_colour, 0) << "the town is free";
+        std::vector<int> gained = missing_from(pool_cards(), before), expected = c.full ? std::vector<int>{} : won;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(gained, expected) << "the cards the pool gained are the holder's stakes as the duel left them";
+        EXPECT_TRUE(missing_from(before, pool_cards()).empty()) << "no card left the pool";
+        bool caption = false;
+        for (const TextSeen& t : freed.texts) caption = caption || t.text == AdvTextLine(g_adv_visit, 1);
+        EXPECT_TRUE(caption) << "the caption of the cards won";
+        for (int card : won) {
+            const std::string name = global_raw_cards_storage[global_cards_data[card].card_id].name;
+            bool shown = false;
+            for (const TextSeen& t : freed.texts) shown = shown || (t.text == name && t.seen == t.reference);
+            EXPECT_TRUE(shown) << name << ", a card won, stands on the victory's screen";
+            char words[160];
+            checked_sprintf(words, sizeof words, AdvLine(g_adv_encounter_postduel, 36), AdventureCardName(card));
+            const TextSeen* said = catalogue::find_text(freed, words);
+            EXPECT_EQ(said != nullptr && said->seen == said->reference, c.full) << "\"" << words << "\" with the victory's words";
+        }
+        g_town_slots[town].holder_colour = 0;
     }
-    EXPECT_TRUE(caption && shown) << name << ", the card won, stands on the victory's screen";
+}
+
+// A creature's won duel gives cards into a collection that has no room left: none joins, and before the encounter
+// goes on its words say, for each, that it found no room. Every way the encounter gives a card it can name in advance:
+// the cards won, which are first of all the creature's stakes, and the creature's own card as a special reward.
+TEST_F(CardsWon, ACardWonThatTheFullCollectionCannotTakeIsSaid)
+{
+    const int type = card_giving_creature();
+    ASSERT_GT(type, 0);
+    int own_card_type = -1;
+    for (int t = 1; t < WORLD_CREATURE_TYPES && own_card_type < 0; ++t)
+        if (FindCardIndexByCsvid(g_valdrenne_monster_definitions[t].opening_card) >= 5) own_card_type = t;
+    ASSERT_GT(own_card_type, 0);
+    while (AddCardToDeckSorted((deck[0] & 0xFFF) | CARD_POOL_OUTSIDE_DECK) != -1) {}
+    const struct {
+        const char* what;
+        bool stakes;  // the cards won, the creature's stakes; else its own card as a special reward
+    } routes[] = {
+        {"the cards a won duel gives", true},
+        {"the creature's own card, a special reward", false},
+    };
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.what);
+        std::vector<int> won;
+        int budget = 0;
+        if (r.stakes) {
+            for (int k = 0; k < 3; ++k) {
+                won.push_back(named_card_besides(won));
+                global_ante_cards[1][k] = won.back();
+                budget += std::max(1, GetCardRarity(won.back())) + ((global_cards_data[won.back()].flags & 0x400) != 0 ? 1 : 0);
+            }
+        } else {
+            won.push_back(FindCardIndexByCsvid(g_valdrenne_monster_definitions[own_card_type].opening_card));
+        }
+        const std::map<int, int> before = pool_cards();
+        std::vector<std::string> said;
+        valdrenne_text_record_start();
+        for (int k = 0; k < 6; ++k) {
+            script().wait(20);
+            script().call([&said] {
+                for (const TextSeen& t : catalogue::look_at_screen_texts(global_main_hdc).texts)
+                    if (t.seen == t.reference) said.push_back(t.text);
+            });
+            script().key(kEnter);
+        }
+        script().set_idle_limit(2000);
+        if (r.stakes)
+            SettleEncounterRewards(type, 1, budget, false);
+        else
+            ApplyEncounterSpecialRewards(own_card_type, 0x4);
+        script().reset();
+        valdrenne_text_record_stop();
+        for (auto& side : global_ante_cards)
+            for (int& card : side) card = -1;
+        EXPECT_EQ(pool_cards(), before) << "no card joined the full collection";
+        for (int card : won) {
+            char words[160];
+            checked_sprintf(words, sizeof words, AdvLine(g_adv_encounter_postduel, 36), AdventureCardName(card));
+            EXPECT_NE(std::find(said.begin(), said.end(), words), said.end()) << "\"" << words << "\" is said whole";
+        }
+    }
+}
+
+// What a town held by a wizard's creature puts at stake is what its question shows and what a lost duel takes: the
+// player's cards whose titles stand in sight in the fan while the question waits, as many as the town's place puts
+// up (one to three), are the cards that leave the pool after the loss, and no other card does.
+TEST_F(CardsWon, AHeldTownsLossTakesTheCardsItsQuestionShowed)
+{
+    for (int stakes : {1, 2, 3}) {
+        SCOPED_TRACE(std::to_string(stakes) + " of the player's cards at stake");
+        const int town = held_city_staking(stakes);
+        ASSERT_GE(town, 0);
+        g_town_slots[town].holder_colour = 3;
+        g_set_duel_result = 0;
+        std::map<std::string, int> names;  // the pool's cards by their titles
+        for (const auto& [card, copies] : pool_cards()) names[AdventureCardName(card)] = card;
+        const std::map<int, int> before = pool_cards();
+        std::vector<std::string> shown;
+        valdrenne_text_record_start();
+        script().wait(300);
+        script().call([&] {
+            // The player's fan stands left of the holder's card.
+            const int fan_right = global_screen_width * 234 / 320;
+            for (const TextSeen& t : catalogue::look_at_screen_texts(global_main_hdc).texts)
+                if (t.seen > 0 && t.ink.right <= fan_right && names.count(t.text) != 0) shown.push_back(t.text);
+        });
+        script().keys({kDown});  // the fight is the second answer
+        script().key(kEnter);
+        for (int k = 0; k < stakes; ++k) {
+            script().wait(50);
+            script().key(kEnter);
+        }
+        VisitTownSlot(town);
+        script().reset();
+        valdrenne_text_record_stop();
+        std::vector<std::string> taken;
+        const std::map<int, int> after = pool_cards();
+        for (int card : missing_from(before, after)) taken.push_back(AdventureCardName(card));
+        std::sort(shown.begin(), shown.end());
+        std::sort(taken.begin(), taken.end());
+        EXPECT_EQ(static_cast<int>(taken.size()), stakes) << "the loss took every card at stake";
+        EXPECT_EQ(taken, shown) << "the loss took the cards the question showed";
+        EXPECT_TRUE(missing_from(after, before).empty()) << "no card came into the pool";
+        g_town_slots[town].holder_colour = 0;
+    }
 }
 
 // The special rules the place's page lists under its heading, counted as a player counts them: the sentences drawn

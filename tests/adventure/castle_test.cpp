@@ -17,6 +17,7 @@
 #include "adventure/world_generation.h"
 #include "data/card_db.h"
 
+#include "adventure/adventureStats.h"
 #include "adventure/castle_endgame.h"
 #include "adventure/dungeonCluesScreen.h"
 #include "adventure/dungeonEncounter.h"
@@ -275,11 +276,27 @@ TEST_F(Castle, TheLastWizardsFallEndsTheGameWithTheFinalDuelAndItsScore)
     EXPECT_EQ(g_adventure_world_exit_requested, 1);
     const JournalEntry& last = g_journal_entries[g_journal_entry_count - 1];
     EXPECT_EQ(last.kind, 2);
-    EXPECT_EQ(last.data, 183) << "the final win";
+    EXPECT_EQ(last.data, g_duel_opponent_type | 0x80) << "the final win, against the adversary the duel had";
     EXPECT_EQ(g_duel_opponent_card_1, FindCardIndexByCsvid(17)) << "the adversary's two starting cards";
     EXPECT_EQ(g_duel_opponent_card_2, FindCardIndexByCsvid(29));
     for (int i = 0; i < 11; ++i) g_duel_victory_log[i] = 0;
     g_adventure_world_exit_requested = 0;
+}
+
+// Enter, given once the screen shows the text (looked at every few pumps, a bounded number of times): a key given
+// before a screen shows is none of its. Then the steps that follow.
+void enter_once_shown(const std::string& text, std::function<void()> then, int looks = 2000)
+{
+    script().call([text, then, looks] {
+        if (!catalogue::screen_shows(global_main_hdc, text) && looks > 0) {
+            script().wait(4);
+            enter_once_shown(text, then, looks - 1);
+            return;
+        }
+        if (looks == 0) ADD_FAILURE() << "\"" << text << "\" never showed";
+        QueueArrivedKeyInput(kEnter, 0);
+        then();
+    });
 }
 
 // The final duel counts among the duels of the statistics, lost as well as won: the statistics the end of the game
@@ -291,16 +308,19 @@ TEST_F(Castle, ALostFinalDuelCountsAmongTheDuelsLost)
     AddJournalEntry(2, 3 | 0x80);  // one duel won on the way
     g_set_duel_result = 0;
     catalogue::Look statistics;
-    for (int k = 0; k < 3; ++k) {
-        script().wait(300);
-        script().key(kEnter);  // the last wizard's fall, the score, the lost final duel
-    }
-    script().wait(300);
-    script().call([&statistics] { statistics = catalogue::look_at_screen_dc(global_main_hdc); });
-    for (int k = 0; k < 4; ++k) {
-        script().key('d');  // the statistics' done button
-        script().wait(100);
-    }
+    // The last wizard's fall, the score, the lost final duel.
+    enter_once_shown(AdvTextLine(g_adv_castlewin, 6), [&statistics] {
+        enter_once_shown(AdvTextLine(g_adv_castlewin, 8), [&statistics] {
+            enter_once_shown(AdvTextLine(g_adv_castlewin, 11), [&statistics] {
+                script().wait(300);
+                script().call([&statistics] { statistics = catalogue::look_at_screen_dc(global_main_hdc); });
+                for (int k = 0; k < 4; ++k) {
+                    script().key('d');  // the statistics' done button
+                    script().wait(100);
+                }
+            });
+        });
+    });
     script().set_idle_limit(4000);
     valdrenne_text_record_start();
     int status = -1;
@@ -317,6 +337,62 @@ TEST_F(Castle, ALostFinalDuelCountsAmongTheDuelsLost)
     const TextSeen* duels = catalogue::find_text(statistics, "1/1");
     EXPECT_TRUE(duels != nullptr && duels->seen == duels->reference) << "the statistics read one duel won and one lost";
     g_adventure_world_exit_requested = 0;
+}
+
+// The journal tells of the final duel against the adversary the duel had, won or lost: the top tier holds more than
+// one creature, and the one picked is the one the line names.
+TEST_F(Castle, TheFinalDuelIsJournalledAgainstTheAdversaryItHad)
+{
+    std::vector<MonsterDefinition> saved(std::begin(g_valdrenne_monster_definitions), std::end(g_valdrenne_monster_definitions));
+    // The last creature of the top tier is the adversary: the others of the tier step aside.
+    int adversary = -1;
+    for (int type = 1; type < WORLD_CREATURE_TYPES; ++type)
+        if (g_valdrenne_monster_definitions[type].tier == 100) adversary = type;
+    ASSERT_GT(adversary, 0);
+    const std::string name = GetCreatureName(adversary);
+    ASSERT_FALSE(name.empty());
+    struct Case {
+        const char* what;
+        int result;
+        int data;
+    };
+    const Case cases[] = {{"won", 1, adversary | 0x80}, {"lost", 0, adversary}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::copy(saved.begin(), saved.end(), g_valdrenne_monster_definitions);
+        for (int type = 1; type < WORLD_CREATURE_TYPES; ++type)
+            if (type != adversary && g_valdrenne_monster_definitions[type].tier == 100) g_valdrenne_monster_definitions[type].tier = 99;
+        for (int i = 0; i < JOURNAL_CAPACITY; ++i) g_journal_entries[i] = JournalEntry{};
+        g_journal_entry_count = 0;
+        g_set_duel_result = c.result;
+        for (int k = 0; k < 8; ++k) {
+            script().wait(300);
+            script().key(kEnter);  // the last wizard's fall, the score, the duel's end and its words
+        }
+        for (int k = 0; k < 4; ++k) {
+            script().key('d');  // the statistics' done button
+            script().wait(100);
+        }
+        script().set_idle_limit(4000);
+        int status = -1;
+        try {
+            RunEndOfGame(5);
+        } catch (const EndOfProgram& end) {
+            status = end.status;
+        }
+        script().reset();
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(g_duel_opponent_type, adversary) << "the final duel's adversary";
+        int line = -1;
+        for (int i = 0; i < g_journal_entry_count; ++i)
+            if (g_journal_entries[i].kind == 2) line = i;
+        ASSERT_GE(line, 0) << "the journal tells of the final duel";
+        EXPECT_EQ(g_journal_entries[line].data, c.data);
+        EXPECT_NE(BuildJournalEntryText(line).find(name), std::string::npos)
+            << "the journal's line names the adversary: " << BuildJournalEntryText(line);
+        g_adventure_world_exit_requested = 0;
+    }
+    std::copy(saved.begin(), saved.end(), g_valdrenne_monster_definitions);
 }
 
 TEST_F(Castle, TheEndgameScoreCountsSiegesHeldTownsAndWonDuels)

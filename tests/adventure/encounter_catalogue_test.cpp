@@ -433,7 +433,9 @@ const std::vector<catalogue::Screen>& encounter_screens()
         {"encounter_servant", servant},
         {"encounter_army", army, {},
          {{"marches near", "the quest board's wood grain runs along the line through the gap between two words, which "
-                           "tesseract reads as one word"}}},
+                           "tesseract reads as one word"},
+          {"An army led by", "the quest board's wood grain runs along the line through the gap between two words, which "
+                             "tesseract reads as one word"}}},
         {"encounter_riddle", riddle_offered},
         {"encounter_bow", [](Visit& v) { bow(v, false); }},
         {"encounter_offer", [](Visit& v) { bow(v, true); }},

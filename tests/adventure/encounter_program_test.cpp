@@ -185,8 +185,11 @@ TEST_F(EncounterProgram, ThreeDuelsWithoutASoundDeviceWriteOnlyTheProgramsOwnLin
     for (int duel = 1; duel <= 3; ++duel) {
         const std::string reward = "reward" + std::to_string(duel) + ".png";
         if (duel > 1) script += "text L\nwait 20\nclick 358 156\nwait 30\n";  // load slot 4
+        // After the reward, a box may tell of more the duel won (an amulet, as the generator's luck has it): Enter
+        // answers it, and does nothing on the world.
         script += std::string("wait 200\n") + kIntoTheDuel + kToThePlayersAnswer +
-                  "key F12\nkey W\nclick 335 383\nwait 100\nscreenshot " + shot(reward.c_str()) + "\nkey Return\nwait 60\n";
+                  "key F12\nkey W\nclick 335 383\nwait 100\nscreenshot " + shot(reward.c_str()) +
+                  "\nkey Return\nwait 60\nkey Return\nwait 20\nkey Return\nwait 20\n";
     }
     script += kLeaveTheGame;
     const ProgramRun result = run_script(scratch_, script, {{"VALDRENNE_SEED", "7"}, {"VALDRENNE_FRAME_BUDGET", "6000"}, {"SDL_AUDIODRIVER", ""}}, false,

@@ -77,7 +77,7 @@ TEST_F(EncounterServices, TheStatusTextNamesTheNextDuelsBonuses)
     g_next_duel_life_delta = 0;
     EXPECT_EQ(status(), line(1) + line(4) + "\n\n");
     g_next_duel_card_id = 20;
-    EXPECT_EQ(status(), line(1) + global_cards_data[20].short_name + " \n\n");
+    EXPECT_EQ(status(), line(1) + " " + global_cards_data[20].short_name + "\n\n") << "the card apart from the heading";
 }
 
 TEST_F(EncounterServices, TheStatusTextFollowsTheQuest)

@@ -1,7 +1,8 @@
 // Each gesture of a player goes to the screen it was given to, across the screen changes of the adventure: a menu
 // that opens the next menu, and a town that closes back to the world. The gestures: one click, a double click (one
 // gesture: its second press is no click for the screen its first press opened or closed back to), a double click
-// whose two presses come in one poll, a click given while the next screen animates in (that screen's), and a key given
+// whose two presses come in one poll, a click given while the next screen animates in (that screen's), a key given
+// with the click that closes a screen, in one poll (given before the next screen showed: none of its), and a key given
 // right after the screen closed (the next screen's). Each row runs the program's own screens from a script of the
 // player's input, through the adventure's record of the mouse as the host's pump feeds it, and checks what each
 // screen answered. Then every transition a click causes in the adventure, double-clicked, against one click (the table
@@ -26,6 +27,7 @@
 #include "adventure/visitLocation.h"
 #include "adventure/world_travel.h"
 #include "catalogue_kit.h"
+#include "screen_census_kit.h"
 #include "support/screen_catalogue.h"
 #include "win32/cheat_options.h"
 #include "win32/clock.h"
@@ -99,15 +101,18 @@ std::vector<MenuRow> menu_rows()
              script().click(first.x, first.y);
          },
          0},
-        {"a key given with the closing click, in one poll",
+        {"a key given with the closing click, in one poll: the next menu answers the click given to it",
          [] {
              script().wait(5);
              script().call([] {
                  record_click(start_a_new_game(), 1);
                  QueueArrivedKeyInput(kEscape, 0);
              });
+             script().wait(60);
+             const POINT first = centre_of(g_difficulty_menu_controls[0]);
+             script().click(first.x, first.y);
          },
-         -1},
+         0},
         {"a key right after the close",
          [] {
              script().wait(5);
@@ -156,6 +161,7 @@ struct WorldRow {
     std::function<void()> leave;  // the script once the town shows, to the world's first frames after it
     bool quits;                   // the quit question, asked by the key given after the close, is answered
 };
+// (A row that does not quit ends in the world's own frames, with no question up.)
 
 std::vector<WorldRow> world_rows()
 {
@@ -177,16 +183,16 @@ std::vector<WorldRow> world_rows()
          },
          false},
         {"a click while the town animates in", [] { script().wait(3); script().click(leave_town().x, leave_town().y); }, false},
+        // Given while the town showed: the world, which shows after it, asks nothing.
         {"a key given with the closing click, in one poll",
-         [quit_question] {
+         [] {
              settle_town();
              script().call([] {
                  record_click(leave_town(), 1);
                  QueueArrivedKeyInput('q', 0);
              });
-             quit_question();
          },
-         true},
+         false},
         {"a key right after the close",
          [quit_question] {
              settle_town();
@@ -252,7 +258,10 @@ TEST_P(TownToWorld, EachGestureGoesToTheScreenItWasGivenTo)
             left_y = g_world_player_y;
         });
         script().wait(30);
-        script().call([] { g_adventure_world_exit_requested = 1; });
+        script().call([] {
+            EXPECT_EQ(g_text_menu_text, nullptr) << "a question stands over the world";
+            g_adventure_world_exit_requested = 1;
+        });
     }
     g_adventure_world_exit_requested = 0;
     for (int frame = 0; frame < 4000 && g_adventure_world_exit_requested == 0; ++frame) RunAdventureWorldFrame();
@@ -914,6 +923,30 @@ TEST_P(Transitions, ADoubleClickOnTheEntryDoesWhatAClickDoes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Gestures, Transitions, ::testing::Range(0, static_cast<int>(transitions().size())));
+
+// Every transition's route, its entry clicked once, with Escape, Enter and a click given as each screen on the way
+// comes (screen_census_kit.h): none of it answers a screen, and the route goes as it goes without it, to the pixel.
+class Census : public QuietScreens, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Census, InputGivenAsEachScreenOnTheWayComesIsNoneOfIts)
+{
+    const Transition row = transitions()[static_cast<size_t>(GetParam())];
+    SCOPED_TRACE(row.name);
+    const Seen click = run(row, Gesture::Click);
+    ASSERT_TRUE(click.gestured) << "the route never reached its entry";
+    Seen given;
+    int screens = 0;
+    {
+        const census::Scope counted;
+        given = run(row, Gesture::Click);
+        screens = census::g_screens;
+    }
+    EXPECT_GT(screens, 0) << "no screen came on the way";
+    ASSERT_TRUE(given.gestured);
+    expect_as_one_click(given, click);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, Census, ::testing::Range(0, static_cast<int>(transitions().size())));
 
 // ---- every control of every screen the routes reach ------------------------------------------------------------------
 

@@ -427,8 +427,8 @@ TEST_F(Input, WaitingAnswersTheClickOrTheKeyAndDropsTheRest)
         QueueArrivedKeyInput('x', 0);
     });
     EXPECT_EQ(WaitForInputEvent(), 0x1B);
-    EXPECT_EQ(PeekQueuedKeyInput(), 'x') << "the held key's repeat goes, the key typed after the answer waits";
-    ClearQueuedKeyInput();
+    EXPECT_EQ(PeekQueuedKeyInput(), 0) << "the held key's repeat goes, and so does the key typed with the answer: "
+                                          "given while the wait showed, before the next screen did";
 
     script().down(100, 100);
     script().wait(2);

@@ -1,13 +1,18 @@
-// Every adventure screen with a loop answers a click and a key given early (while the screen before closed, or
-// during the screen's own opening frames: a zoom, a dissolve, a fade) and a click given in one batch once the screen
-// shows: each row reaches its screen in the program's own code, gives the input at one of those moments, finishes the
-// route once the screen took it, and checks what the screen did with it. An early input comes after the screen before
-// was done with its own, which it leaves behind as the program does (the release of the click that closed it, a key
-// typed for it): that must not reach the screen, the input given after it must.
+// Every adventure screen with a loop answers only input given to it. A click or keys given before the screen was on
+// view (with the input that led to it, or while the screen before closed back to it: before its first frame) answer
+// nothing on it, and the same input given once the screen has settled is answered, once. A screen that opens with an
+// animation that shows it (a zoom, a dissolve) answers what is given from the animation's first frame on, though its
+// loop reads input only after the animation. And a click given in one batch once the screen shows is answered. Each
+// row reaches its screen in the program's own code, gives the input at one of those moments, finishes the route once
+// the screen took it, and checks what the screen did with it. Input given before the screen showed comes after the
+// screen before was done with its own, which it leaves behind as the program does (the release of the click that
+// closed it, a key typed for it): none of it reaches the screen either.
 #include "screen_state_kit.h"
+#include "screen_census_kit.h"
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +28,7 @@
 #include "adventure/name_entry.h"
 #include "adventure/shop_screen.h"
 #include "adventure/world_lair_monster_encounter.h"
+#include "art/opt57_valdrenne_only.h"
 #include "support/screen_catalogue.h"
 #include "win32/text_record.h"
 
@@ -64,6 +70,14 @@ Waiting waiting()
 
 Waiting g_given;  // what waited once the input was given
 Waiting g_left;   // what of it the screen before left
+// The arrival number of the first key or button event of the input given (the input layer counts every arrival).
+uint32_t g_first_given = 0;
+
+// No screen took any of the input given: the last input a screen took arrived before it.
+bool none_of_the_given_input_was_taken()
+{
+    return static_cast<int32_t>(g_input_taken_mark - g_first_given) < 0;
+}
 
 // The input given waits whole: none of it was met by a screen (what the screen before left may be gone).
 bool given_input_waits()
@@ -104,8 +118,9 @@ struct Row {
     const char* screen;
     std::function<void()> prepare;  // the game's state, before every run
     // The steps that reach the screen from the one before when the screen is not called at once (the buy screen from
-    // the town's icon), then `then` once the screen before took them: the early input comes there.
-    std::function<void(std::function<void()> then)> lead_in;
+    // the town's icon): the last of them, the click that leads to the screen, comes with what `with` gives in the same
+    // batch (input given before the screen showed); then `then` once the screen before took it.
+    std::function<void(std::function<void()> with, std::function<void()> then)> lead_in;
     std::function<int()> run;  // the program's code, to the route's end; answers what the route ended with
     std::function<POINT()> click_at;
     std::function<void()> after_click;  // the steps that finish the route once the screen took the click, if any
@@ -162,20 +177,31 @@ int a_dungeon()
     return 5;
 }
 
+// A click at (x, y), with what `with` gives in the same batch after it.
+void click_with(int x, int y, std::function<void()> with)
+{
+    script().call([x, y, with] {
+        RecordAdventureMouseMotion(x, y);
+        RecordAdventureMouseButton(1, 1, x, y);
+        RecordAdventureMouseButton(1, 0, x, y);
+        if (with) with();
+    });
+}
+
 // From the town's services to its buy screen.
-void to_the_shop(std::function<void()> then)
+void to_the_shop(std::function<void()> with, std::function<void()> then)
 {
     Kit::settle();
-    Kit::click_design(84, 48, 170, 93);  // buy cards
+    click_with(S(84 + 170 / 2), S(48 + 93 / 2), with);  // buy cards
     once_taken(then);
 }
 
 // From the town's services to its buy screen and back with Done: the town zooms in again.
-void to_the_shop_and_back(std::function<void()> then)
+void to_the_shop_and_back(std::function<void()> with, std::function<void()> then)
 {
-    to_the_shop([then] {
+    to_the_shop(nullptr, [with, then] {
         Kit::settle();
-        script().click(S(320), S(291));  // Done
+        click_with(S(320), S(291), with);  // Done
         once_taken(then);
     });
 }
@@ -215,12 +241,13 @@ void leave_world()
 // Where a click aims that only a look at the screen finds (an option of a menu laid out from its text).
 POINT g_aim = {0, 0};
 
-// The middle of the shown text that starts with `start`.
+// The middle of the shown text that holds `start`, in the box of the text menu that shows (the status strip under it
+// has words of the menu's options too).
 void aim_at_text(const std::string& start)
 {
     const catalogue::Look look = catalogue::look_at_screen_texts(global_main_hdc);
     for (const TextSeen& t : look.texts)
-        if (t.text.find(start) != std::string::npos) {
+        if (t.text.find(start) != std::string::npos && t.ink.left >= g_text_menu_left && t.ink.right <= g_text_menu_right) {
             g_aim = POINT{(t.ink.left + t.ink.right) / 2, (t.ink.top + t.ink.bottom) / 2};
             return;
         }
@@ -506,7 +533,19 @@ std::vector<Row> rows()
 
 // ---- the runs ----------------------------------------------------------------------------------------------------------------
 
-enum class Given { Early, Settled };
+enum class Given { BeforeView, Opening, Settled };
+
+const char* given_name(Given when)
+{
+    switch (when) {
+    case Given::BeforeView: return " given before the screen showed";
+    case Given::Opening: return " given as the screen's opening animation showed it";
+    default: return " given in one batch once it shows";
+    }
+}
+
+// The screens a census run gave input to, over the runs of a row.
+int g_screens_given_to = 0;
 
 class KeptInput : public RecordedScreenTest, public ::testing::WithParamInterface<int> {
 protected:
@@ -516,11 +555,12 @@ protected:
         RecordedScreenTest::TearDown();
     }
 
-    // One run of the row: its input given at the moment, then the route to its end.
-    void run(const Row& r, bool click, Given when)
+    // One run of the row: its input given at the moment, then the route to its end; with `census`, input is given
+    // as every screen on the way comes too.
+    void run(const Row& r, bool click, Given when, bool census = false)
     {
-        SCOPED_TRACE(std::string(r.screen) + (click ? ": a click" : ": keys") +
-                     (when == Given::Early ? " given early" : " given in one batch once it shows"));
+        SCOPED_TRACE(std::string(r.screen) + (click ? ": a click" : ": keys") + given_name(when) +
+                     (census ? ", and Escape, Enter and a click given as every screen on the way came" : ""));
         reset_adventure_state();
         g_left = Waiting{0, 0};
         r.prepare();
@@ -528,6 +568,7 @@ protected:
         const POINT at = click ? r.click_at() : POINT{0, 0};
         const std::vector<int32_t> keys = r.keys;
         const auto give = [click, at, keys] {
+            g_first_given = g_input_arrival_count + 1;
             if (click) {
                 RecordAdventureMouseButton(1, 1, at.x, at.y);
                 RecordAdventureMouseButton(1, 0, at.x, at.y);
@@ -537,34 +578,71 @@ protected:
             g_given = waiting();
         };
         const std::function<void()> after = click ? r.after_click : r.after_keys;
-        const bool check_kept = when == Given::Early && r.opens;
-        const auto follow = [after, check_kept] {
-            // A pump later the screen has had a chance to take a snapshot: it has not, it still opens.
-            if (check_kept) {
-                script().wait(1);
-                script().call([] { EXPECT_TRUE(given_input_waits()) << "given during the screen's opening frames"; });
-            }
+        const auto finish = [after] {
             if (after) once_taken(after);
+        };
+        // Input given before the screen showed: once the screen has settled, nothing of it waits or was acted on, and
+        // the same input given then is answered (the route ends as it leads, with no step left over: an answer to the
+        // early input would have ended it before).
+        const auto give_again = [give, finish, settle = r.settle, look = click ? nullptr : r.look] {
+            script().wait(settle);
+            script().call([] {
+                EXPECT_EQ(waiting(), (Waiting{0, 0})) << "what was given before the screen showed still waits";
+                EXPECT_TRUE(none_of_the_given_input_was_taken()) << "the screen took what was given before it showed";
+            });
+            if (look) script().call(look);
+            script().call(give);
+            finish();
+        };
+        // Given as the opening animation shows the screen (the first pump after its first frame): a pump later the
+        // screen has had a chance to take a snapshot, and has not, it still opens.
+        const auto give_opening = [give, finish] {
+            script().call(give);
+            script().wait(1);
+            script().call([] { EXPECT_TRUE(given_input_waits()) << "given during the screen's opening frames"; });
+            finish();
         };
         // An opening longer than the fixture's patience is no wait for input.
         script().set_idle_limit(r.settle + 400);
-        if (r.lead_in) {
-            r.lead_in([when, give, follow, settle = r.settle] {
-                if (when == Given::Settled) script().wait(settle);
+        switch (when) {
+        case Given::BeforeView:
+            if (r.lead_in) {
+                r.lead_in(give, give_again);
+            } else {
+                // The world comes back after a screen whose last wait closes back to it (a creature's meeting, the
+                // deck builder).
+                if (!r.drops_leftovers) ClearInputAndWaitForMouseRelease();
+                leave_the_screen_before(r.drops_leftovers);
+                give();
+                give_again();
+            }
+            break;
+        case Given::Opening:
+            if (r.lead_in)
+                r.lead_in(nullptr, give_opening);
+            else
+                give_opening();
+            break;
+        case Given::Settled:
+            if (r.lead_in) {
+                r.lead_in(nullptr, [give, finish, settle = r.settle] {
+                    script().wait(settle);
+                    script().call(give);
+                    finish();
+                });
+            } else {
+                script().wait(r.settle);
+                if (r.look && !click) script().call(r.look);
                 script().call(give);
-                follow();
-            });
-        } else if (when == Given::Early) {
-            leave_the_screen_before(r.drops_leftovers);
-            give();
-            follow();
-        } else {
-            script().wait(r.settle);
-            if (r.look && !click) script().call(r.look);
-            script().call(give);
-            follow();
+                finish();
+            }
+            break;
         }
+        std::optional<census::Scope> counted;
+        if (census) counted.emplace();
         const int answer = r.run();
+        if (census) g_screens_given_to += census::g_screens;
+        counted.reset();
         EXPECT_TRUE(click ? r.clicked(answer) : r.keyed(answer)) << "the screen answered " << answer;
         EXPECT_TRUE(script().finished()) << "the route went on after the screen's end";
         script().reset();
@@ -572,14 +650,24 @@ protected:
     }
 };
 
-TEST_P(KeptInput, ClicksAndKeysGivenEarlyOrInOneBatchAreAnswered)
+TEST_P(KeptInput, OnlyInputGivenOnceTheScreenShowsIsAnswered)
 {
     const Row r = rows()[static_cast<size_t>(GetParam())];
     // Keys first: a run lays the screen out, and some clicks aim at what it laid out.
-    run(r, false, Given::Early);
-    run(r, false, Given::Settled);
-    run(r, true, Given::Early);
-    run(r, true, Given::Settled);
+    for (const bool click : {false, true}) {
+        run(r, click, Given::Settled);
+        run(r, click, Given::BeforeView);
+        if (r.opens) run(r, click, Given::Opening);
+    }
+}
+
+// The route of each row with input given as every screen on its way comes (screen_census_kit.h).
+TEST_P(KeptInput, InputGivenAsEachScreenOnTheWayComesIsNoneOfIts)
+{
+    const Row r = rows()[static_cast<size_t>(GetParam())];
+    g_screens_given_to = 0;
+    for (const bool click : {false, true}) run(r, click, Given::Settled, true);
+    EXPECT_GT(g_screens_given_to, 0) << "no screen came on the way";
 }
 
 std::string row_name(const ::testing::TestParamInfo<int>& info)

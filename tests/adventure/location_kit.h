@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "adventure/adventure_text_files.h"
@@ -57,9 +58,12 @@ inline int g_duel_opponent_card_2 = -1;
 inline int g_duel_starting_life = 0;  // the player's life as the duel's set-up gives it
 inline int g_duel_starting_card = -1;  // the next-duel bonus the duel found (-1 none)
 inline int g_duel_opponent_type = -1;
+// What the duel does besides its result (a card of it changing the ante), none by default.
+inline std::function<void()> g_during_duel;
 inline int run_duel(int creature_type)
 {
     ++g_duels_fought;
+    if (g_during_duel) g_during_duel();
     g_duel_opponent_type = creature_type;
     g_duel_opponent_card_1 = g_opponent_starting_card_id_1;
     g_duel_opponent_card_2 = g_opponent_starting_card_id_2;
@@ -113,6 +117,7 @@ protected:
         g_defeated_wizards_bitmap = 0;
         g_set_duel_result = 1;
         g_duels_fought = 0;
+        g_during_duel = nullptr;
         SetDuelScreenRunner(run_duel);
         g_world_player_x = 32 * 32;
         g_world_player_y = 32 * 32;
@@ -120,6 +125,7 @@ protected:
     void TearDown() override
     {
         SetDuelScreenRunner(nullptr);
+        g_during_duel = nullptr;
         for (int32_t& e : deck) e = -1;
         AdventureTest::TearDown();
     }
@@ -145,5 +151,35 @@ protected:
     // The services screen and most screens are built by a zoom of a few hundred pumps, which empties the key queue.
     static void settle() { script().wait(300); }
 };
+
+// The cards of the pool by internal card id, with how many copies of each.
+inline std::map<int, int> pool_cards()
+{
+    std::map<int, int> cards;
+    for (int32_t e : deck)
+        if (e != -1) ++cards[e & 0xFFF];
+    return cards;
+}
+
+// What one pool lacks of another: the cards, a copy a time, in card order.
+inline std::vector<int> missing_from(const std::map<int, int>& before, const std::map<int, int>& after)
+{
+    std::vector<int> gone;
+    for (const auto& [card, copies] : before) {
+        const auto it = after.find(card);
+        for (int k = it == after.end() ? 0 : it->second; k < copies; ++k) gone.push_back(card);
+    }
+    return gone;
+}
+
+// The first city, held by nobody, whose place has its holder put up that many of the player's cards (1 to 3).
+inline int held_city_staking(int stakes)
+{
+    for (int i = 0; i < WORLD_TOWN_SLOTS; ++i) {
+        const TownSlot& t = g_town_slots[i];
+        if ((t.kind == 2 || t.kind == 3) && t.holder_colour == 0 && t.tile_x % 3 == stakes - 1) return i;
+    }
+    return -1;
+}
 
 }  // namespace loctest

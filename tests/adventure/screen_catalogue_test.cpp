@@ -947,6 +947,21 @@ void treasure_gold(Visit& v)
     });
 }
 
+// The dice met with a card in play already promised to the next duel, the creature or artifact of the longest name:
+// beside it the dice give life, and their words name both, the longest words the dice may say.
+void dice_beside_a_card(Visit& v)
+{
+    int card = -1;
+    for (int row = 6; row < CARD_FIRST_EFFECT_ROW; ++row)
+        if (global_cards_data[row].card_id > 0 && (global_cards_data[row].type & 0x42) != 0 &&
+            (card < 0 || std::strlen(global_cards_data[row].short_name) > std::strlen(global_cards_data[card].short_name)))
+            card = row;
+    ASSERT_GE(card, 0);
+    ASSERT_NE(PromiseNextDuelCard(card), 0);
+    board(v, 5, DUNGEON_EVENT_DICE, fixed_part(AdvLine(g_adv_dungeon, 0)));
+    SpendNextDuelPromises();
+}
+
 // Two dice met one after the other, both of them giving life (every card of the deck is a land or a spell that
 // cannot start a duel in play): the board's line of the next duel's bonus counts the life of both.
 void dice_twice(Visit& v)
@@ -1155,6 +1170,7 @@ const std::vector<catalogue::Screen>& adventure_screens()
                    false, -1);
          }},
         {"dice_twice", dice_twice},
+        {"dice_beside_a_card", dice_beside_a_card},
         {"castle_thrown_out", castle_thrown_out},
         {.name = "dungeon_clue_whole",
          .reach = dungeon_clue_whole,

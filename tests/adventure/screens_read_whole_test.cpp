@@ -35,6 +35,7 @@
 #include "art/gfx_palette.h"
 #include "data/card_csv.h"
 #include "duel/duel_card_state.h"
+#include "duel/next_duel_promises.h"
 #include "support/screen_catalogue.h"
 #include "support/text_checks.h"
 
@@ -175,6 +176,107 @@ TEST_F(ReadWhole, TheQuestPanelsLinesStandApartInsideItsField)
     std::sort(boxes.begin(), boxes.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
     for (size_t k = 1; k < boxes.size(); ++k)
         EXPECT_GT(boxes[k].top, boxes[k - 1].bottom) << describe(boxes[k - 1]) << " and " << describe(boxes[k]) << " touch";
+}
+
+// What the next duel was promised, as the world's quest panel and the encounter's quest board tell it beside an army
+// on the march and a task: each promise reads in its own words, none run into the heading or into another ("Next
+// duel: 3 more lifeMagmashell Wall", "Next duel:Clarion of the Vanguard"), and every line stands inside its field,
+// legible. The card is the creature or artifact of the longest name, as the dice may promise one.
+TEST_F(ReadWhole, EachPromiseOfTheNextDuelReadsApartOnThePanelAndTheBoard)
+{
+    int card = -1;
+    for (int row = 6; row < CARD_FIRST_EFFECT_ROW; ++row)
+        if (global_cards_data[row].card_id > 0 && (global_cards_data[row].type & 0x42) != 0 &&
+            (card < 0 || std::strlen(global_cards_data[row].short_name) > std::strlen(global_cards_data[card].short_name)))
+            card = row;
+    ASSERT_GE(card, 0);
+    const int city = town_of_kind(2);
+    ASSERT_GE(city, 0);
+    const TownSlot& target = g_town_slots[city];
+    const auto words_of = [](const std::string& text) {
+        std::vector<std::string> words;
+        std::string word;
+        for (const char c : text + " ") {
+            if (c != ' ' && c != '\n') {
+                word += c;
+            } else if (!word.empty()) {
+                words.push_back(word);
+                word.clear();
+            }
+        }
+        return words;
+    };
+    const auto reads = [&words_of](const std::vector<std::string>& all, const std::string& phrase) {
+        const std::vector<std::string> part = words_of(phrase);
+        return !part.empty() && std::search(all.begin(), all.end(), part.begin(), part.end()) != all.end();
+    };
+    const auto life_words = [](int line, int amount) {
+        char text[128];
+        checked_sprintf(text, sizeof text, AdvLine(g_adv_queststatus, line), amount);
+        return std::string(text);
+    };
+    const std::string heading = AdvLine(g_adv_queststatus, 1);
+    const std::string first_turn = AdvLine(g_adv_queststatus, 4);
+    const std::string name = global_cards_data[card].short_name;
+    const struct {
+        const char* what;
+        int life;
+        bool first;
+        bool card;
+        std::vector<std::string> promises;
+    } cases[] = {
+        {"life and a card in play", 3, false, true, {life_words(2, 3), name}},
+        {"less life and a card in play", -2, false, true, {life_words(3, 2), name}},
+        {"a card in play alone", 0, false, true, {name}},
+        {"life and the first turn", 2, true, false, {life_words(2, 2), first_turn}},
+    };
+    struct Surface {
+        const char* what;
+        std::function<void()> draw;
+        RECT field;
+    };
+    int board[4];
+    EncounterStatusBoardRect(4, board);
+    const Surface surfaces[] = {
+        {"the world's quest panel", [] { DrawAdventureInterfaceLayout(1); }, RECT{S(403 + 38), S(329 + 5), S(403 + 38 + 176), S(329 + 5 + 87)}},
+        {"the encounter's quest board", [] { DrawEncounterScreen(4, 3); }, RECT{board[0], board[1], board[0] + board[2], board[1] + board[3]}},
+    };
+    for (const auto& c : cases) {
+        for (const Surface& surface : surfaces) {
+            SCOPED_TRACE(std::string(c.what) + " on " + surface.what);
+            g_lair_or_monster_slots[7] = LairMonsterSlot{3, target.tile_x * 32 + 16, target.tile_y * 32 + 16, 4, 0, 0, {}, 0};
+            g_current_quest_destination = city;
+            g_current_quest_type = 2;
+            g_current_quest_color = 3;
+            g_current_quest_deadline = g_quest_restock_timer + 40;
+            SpendNextDuelPromises();
+            if (c.life != 0) PromiseNextDuelLife(c.life);
+            if (c.first) PromiseNextDuelFirstTurn();
+            if (c.card) {
+                ASSERT_NE(PromiseNextDuelCard(card), 0);
+            }
+            RefreshAdventureInterfaceLayout();
+            surface.draw();
+            const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+            SpendNextDuelPromises();
+            g_current_quest_destination = -1;
+            g_lair_or_monster_slots[7].creature_type = -1;
+            std::vector<TextSeen> lines;
+            for (const TextSeen& t : look.texts)
+                if (t.seen > 0 && t.ink.left >= surface.field.left - 4 && t.ink.right <= surface.field.right + 4 &&
+                    t.ink.top >= surface.field.top - 4 && t.ink.bottom <= surface.field.bottom + 4)
+                    lines.push_back(t);
+            std::sort(lines.begin(), lines.end(), [](const TextSeen& a, const TextSeen& b) { return a.ink.top < b.ink.top; });
+            // The field's lines read top to bottom, a line's end read as a blank.
+            std::vector<std::string> read;
+            for (const TextSeen& t : lines)
+                for (const std::string& w : words_of(t.text)) read.push_back(w);
+            const std::string shown = textcheck::describe(lines);
+            EXPECT_TRUE(reads(read, heading)) << "the heading: " << shown;
+            for (const std::string& promise : c.promises) EXPECT_TRUE(reads(read, promise)) << "\"" << promise << "\" apart: " << shown;
+            EXPECT_EQ(faults_of(surface.what, lines), "");
+        }
+    }
 }
 
 // ---- the card browser -------------------------------------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "duel/duel_handoff.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_starting_cards.h"
+#include "support/level_scope.h"
 #include "win32/rng.h"
 
 ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
@@ -85,6 +86,10 @@ protected:
     void TearDown() override
     {
         reset_duel_state_tables();
+        reset_duel_globals();
+        // No duel runs once the test is over: a duel left marked running blocks the adventure's input waits
+        // (the next suite's screens would pass by unread).
+        g_duel_active = 0;
         g_opponent_starting_card_id_1 = g_opponent_starting_card_id_2 = -1;
         g_next_duel_card_id = -1;
         std::copy(saved_rows_.begin(), saved_rows_.end(), global_cards_data);
@@ -190,6 +195,7 @@ TEST_F(DuelStartingCards, WhatTheDuelIsToldToBeginWithIsInPlayAndEveryAuraStands
     // computer's, with and without each card of the player's.
     struct Set {
         int first, second, bonus;  // rows, -1 none
+        int level = 0;
     };
     std::vector<Set> sets;
     for (int row : computer_rows) sets.push_back({row, -1, -1});
@@ -203,8 +209,17 @@ TEST_F(DuelStartingCards, WhatTheDuelIsToldToBeginWithIsInPlayAndEveryAuraStands
         }
         for (int bonus : bonuses) sets.push_back({aura, -1, bonus});
     }
+    // Each set at every level: the computer's set-up runs no search, and the level must not decide what enters play.
+    std::vector<Set> at_levels;
+    for (int level : vtest::kLevels)
+        for (Set set : sets) {
+            set.level = level;
+            at_levels.push_back(set);
+        }
     int auras_in_play = 0, auras_left_out = 0;
-    for (const Set& set : sets) {
+    for (const Set& set : at_levels) {
+        vtest::ScopedLevel at(set.level);
+        SCOPED_TRACE(vtest::level_name(set.level));
         const std::string name = std::string(set.first >= 0 ? global_cards_data[set.first].short_name : "-") + " / " +
                                  (set.second >= 0 ? global_cards_data[set.second].short_name : "-") + " / " +
                                  (set.bonus >= 0 ? global_cards_data[set.bonus].short_name : "-");
@@ -274,20 +289,59 @@ TEST_F(DuelStartingCards, TheCreatureEntersPlayBeforeTheAuraThatEnchantsIt)
     ASSERT_EQ(order_duel_starting_cards(given, 2, out), 2);
     EXPECT_EQ(out[0].internal_card_id, pilgrim);
     EXPECT_EQ(out[1].internal_card_id, ward);
+    EXPECT_EQ(out[1].host, 0) << "the ward is promised on the pilgrim";
     EXPECT_EQ(order_duel_starting_cards(given, 1, out), 0) << "the ward alone has nothing to enchant";
 
-    fresh_duel();
-    g_opponent_starting_card_id_1 = ward;
-    g_opponent_starting_card_id_2 = pilgrim;
-    put_duel_starting_cards_into_play();
-    EXPECT_EQ(seen(1, pilgrim).in_play, 1);
-    EXPECT_EQ(seen(1, ward).in_play, 1);
-    for (int c = 0; c < g_active_cards_count[1]; ++c)
-        if (global_card_instances[1][c].internal_card_id == ward) {
-            EXPECT_EQ(global_card_instances[1][c].attached_to_player, 1);
-            EXPECT_EQ(global_card_instances[1][global_card_instances[1][c].attached_to_card].internal_card_id, pilgrim);
-        }
-    EXPECT_EQ(g_next_duel_card_id, 0) << "the computer's cards leave the player the first turn's mark";
+    for (int level : vtest::kLevels) {
+        vtest::ScopedLevel at(level);
+        SCOPED_TRACE(vtest::level_name(level));
+        fresh_duel();
+        g_opponent_starting_card_id_1 = ward;
+        g_opponent_starting_card_id_2 = pilgrim;
+        put_duel_starting_cards_into_play();
+        EXPECT_EQ(seen(1, pilgrim).in_play, 1);
+        EXPECT_EQ(seen(1, ward).in_play, 1);
+        for (int c = 0; c < g_active_cards_count[1]; ++c)
+            if (global_card_instances[1][c].internal_card_id == ward) {
+                EXPECT_EQ(global_card_instances[1][c].attached_to_player, 1);
+                EXPECT_EQ(global_card_instances[1][global_card_instances[1][c].attached_to_card].internal_card_id,
+                          pilgrim);
+            }
+        EXPECT_EQ(g_next_duel_card_id, 0) << "the computer's cards leave the player the first turn's mark";
+    }
+}
+
+// The page names the creature the ward is announced with, and that is the creature it enchants: a bigger creature of
+// the computer's already in play, which its own pick would prefer, does not take it.
+TEST_F(DuelStartingCards, TheAuraEnchantsThePermanentItWasAnnouncedWith)
+{
+    const int ward = row_of_id(463), pilgrim = row_of_id(134);
+    ASSERT_GE(ward, 0);
+    ASSERT_GE(pilgrim, 0);
+    int bigger = -1;
+    for (int row = 6; row < CARD_FIRST_EFFECT_ROW && bigger == -1; ++row) {
+        const CardData& r = global_cards_data[row];
+        if (r.type == CARD_TYPE_CREATURE && r.abilities == 0 && r.power >= 4 && r.toughness >= 4 && r.power < 16)
+            bigger = row;
+    }
+    ASSERT_NE(bigger, -1) << "the catalogue has a plain creature of 4/4 or more";
+    for (int level : vtest::kLevels) {
+        vtest::ScopedLevel at(level);
+        SCOPED_TRACE(vtest::level_name(level));
+        fresh_duel();
+        const int big = add_card_to_hand(1, bigger);
+        ASSERT_NE(big, -1);
+        global_card_instances[1][big].state |= STATE_IN_PLAY;
+        g_opponent_starting_card_id_1 = ward;
+        g_opponent_starting_card_id_2 = pilgrim;
+        put_duel_starting_cards_into_play();
+        int host = -1;
+        for (int c = 0; c < g_active_cards_count[1]; ++c)
+            if (global_card_instances[1][c].internal_card_id == ward && is_in_play(1, c))
+                host = global_card_instances[1][c].attached_to_card;
+        ASSERT_GE(host, 0) << "the ward is in play on a creature";
+        EXPECT_EQ(global_card_instances[1][host].internal_card_id, pilgrim);
+    }
 }
 
 }  // namespace

@@ -370,15 +370,9 @@ TEST(Statwin, TheBeatenWizardsRoomSaysHowToGoOn)
     EXPECT_GE(t.ink.top, (768 + 480) / 2) << "under the room";
 }
 
-// The key that closes the window is the window's, with the letter it typed; a click given after it is the next
-// screen's and stays queued.
-TEST(Statwin, TheClosingKeysLetterStaysWithTheWindowAndWhatCameAfterIsKept)
+// A key with the letter it types and a click after them, in one batch, as SDL queues a player's input.
+void push_key_letter_and_click()
 {
-    Window w;
-    StatwinData data{};
-    for (int d = 0; d < 5; ++d) data.strength[d] = 20;
-    Window::key_after = 1000;  // no key from the hook: the test's own come first
-    SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
     SDL_Event key{};
     key.type = SDL_EVENT_KEY_DOWN;
     key.key.key = SDLK_D;
@@ -390,10 +384,51 @@ TEST(Statwin, TheClosingKeysLetterStaysWithTheWindowAndWhatCameAfterIsKept)
     press.type = SDL_EVENT_MOUSE_BUTTON_DOWN;
     press.button.button = SDL_BUTTON_LEFT;
     press.button.down = true;
-    for (SDL_Event* e : {&key, &text, &press}) ASSERT_TRUE(SDL_PushEvent(e));
+    for (SDL_Event* e : {&key, &text, &press}) SDL_PushEvent(e);
+}
+
+// The key that closes the window is the window's, with the letter it typed; a click given after it is the next
+// screen's and stays queued.
+TEST(Statwin, TheClosingKeysLetterStaysWithTheWindowAndWhatCameAfterIsKept)
+{
+    Window w;
+    StatwinData data{};
+    for (int d = 0; d < 5; ++d) data.strength[d] = 20;
+    SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+    static bool given;
+    given = false;
+    // Given once the window shows.
+    statwin_set_frame_hooks(
+        [](SDL_Renderer*) {
+            if (Window::frames < 1 || given) return;
+            push_key_letter_and_click();
+            given = true;
+        },
+        [](SDL_Renderer*) { ++Window::frames; });
     statwin_show(&data, 0);
+    EXPECT_TRUE(given);
     EXPECT_FALSE(SDL_HasEvent(SDL_EVENT_TEXT_INPUT)) << "the letter of the key that closed the window";
     EXPECT_TRUE(SDL_HasEvent(SDL_EVENT_MOUSE_BUTTON_DOWN)) << "the click given after it";
+    SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+}
+
+// A key and a click given before the window's first frame (while the screen before showed) are none of its: the
+// window stays until the key given once it shows, three frames on.
+TEST(Statwin, AKeyAndAClickGivenBeforeTheWindowShowedDoNotCloseIt)
+{
+    Window w;
+    StatwinData data{};
+    for (int d = 0; d < 5; ++d) data.strength[d] = 20;
+    SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+    push_key_letter_and_click();
+    SDL_Event release{};
+    release.type = SDL_EVENT_MOUSE_BUTTON_UP;
+    release.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&release);
+    Window::key_after = 3;
+    statwin_show(&data, 0);
+    EXPECT_EQ(Window::frames, 3) << "the window closed on input given before it showed";
+    EXPECT_FALSE(SDL_HasEvent(SDL_EVENT_MOUSE_BUTTON_DOWN)) << "the click given before it showed stays for no screen";
     SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
     Window::key_after = 1;
 }

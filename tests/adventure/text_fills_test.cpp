@@ -292,7 +292,7 @@ std::vector<Line> lines()
     for (int k : {8, 9, 10, 11, 12, 13, 14, 15}) add("ENCOUNTER_POSTDUEL", post, k, {F::Definite});
     for (int k : {16, 17}) add("ENCOUNTER_POSTDUEL", post, k, {F::Number});
     add("ENCOUNTER_POSTDUEL", post, 31, {F::Several});
-    for (int k : {19, 21}) add("ENCOUNTER_POSTDUEL", post, k, {F::Card});
+    for (int k : {19, 21, 36}) add("ENCOUNTER_POSTDUEL", post, k, {F::Card});
     add("ENCOUNTER_POSTDUEL", post, 32, {F::AnyA});
     add("ENCOUNTER_POSTDUEL", post, 34, {F::Several});
     add("ENCOUNTER_POSTDUEL", post, 35, {F::DeckNumber});

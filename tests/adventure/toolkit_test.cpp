@@ -1,8 +1,14 @@
 // The adventure's interface toolkit: the design grid, the text menu's layout, keys and mouse, the Cancel and abort
 // forms, the tiled frame, clamped text and the user-interface ticks.
 #include "adventure_fixture.h"
+#include "win32/text_record.h"
+#include "support/screen_catalogue.h"
+#include "data/carddata.h"
+#include "data/checked_format.h"
+#include "adventure/adventure_text_files.h"
 
 #include <cstring>
+#include <string>
 
 ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
 
@@ -193,6 +199,58 @@ TEST_F(Toolkit, TheAbortFlagDrawsTheBoxAndAnswersAtOnce)
     EXPECT_EQ(script().pumps(), 0);
     EXPECT_EQ(g_text_menu_abort_requested, 0);
     EXPECT_GT(count_pixels(300, 300, 400, 340, [](Rgb c) { return c.r + c.g + c.b > 0; }), 1000) << "the box is drawn";
+}
+
+// Wherever a box is raised, it and its frame end inside the screen, its lines inside the box and whole: the dice's
+// words beside the card of the longest name moved left as far as they must, and a caption wider than the screen
+// wrapped to its width (moved alone, a box that wide ran off the right edge).
+TEST_F(Toolkit, ABoxAndItsFrameStayInsideTheScreenWhereverItIsRaised)
+{
+    ASSERT_EQ(LoadAdvStringsFile("AdvStrings.txt"), 1);
+    int card = -1;
+    for (int row = 6; row < CARD_FIRST_EFFECT_ROW; ++row)
+        if (global_cards_data[row].card_id > 0 && (global_cards_data[row].type & 0x42) != 0 &&
+            (card < 0 || std::strlen(global_cards_data[row].short_name) > std::strlen(global_cards_data[card].short_name)))
+            card = row;
+    ASSERT_GE(card, 0);
+    char start[256], life[128], bonus[512], dice[640];
+    checked_sprintf(start, sizeof start, AdvTextLine(g_adv_dungeon, 21), global_cards_data[card].short_name);
+    checked_sprintf(life, sizeof life, AdvTextLine(g_adv_dungeon, 1), 3, 23);
+    std::snprintf(bonus, sizeof bonus, "%s, %s", start, life);
+    checked_sprintf(dice, sizeof dice, AdvTextLine(g_adv_dungeon, 0), bonus);
+    const std::string words = dice;
+    const struct {
+        const char* what;
+        std::string text;
+    } texts[] = {{"the dice's words beside a card", words + "\n"}, {"a caption wider than the screen", words + " " + words + "\n"}};
+    for (const auto& t : texts) {
+        for (const int x : {0, 60, 100, 160, 220, 280, 319}) {
+            SCOPED_TRACE(std::string(t.what) + ", raised at " + std::to_string(x));
+            catalogue::Look look;
+            RECT box{};
+            valdrenne_text_record_start();
+            script().wait(2);
+            script().call([&look, &box] {
+                look = catalogue::look_at_screen_dc(global_main_hdc);
+                box = RECT{g_text_menu_left, g_text_menu_top, g_text_menu_right, 768};
+            });
+            script().key(kEnter);
+            RunTextMenuAtScaled(t.text.c_str(), x, 80);
+            script().reset();
+            valdrenne_text_record_stop();
+            ASSERT_TRUE(look.taken);
+            EXPECT_GE(box.left - TEXT_MENU_FRAME_REACH, 0) << "the frame's left edge";
+            EXPECT_LE(box.right + TEXT_MENU_FRAME_REACH, 1024) << "the frame's right edge";
+            std::string read;
+            for (const TextSeen& seen : look.texts) {
+                if (seen.seen <= 0) continue;
+                EXPECT_GE(seen.ink.left, box.left) << "\"" << seen.text << "\" starts left of its box";
+                EXPECT_LE(seen.ink.right, box.right) << "\"" << seen.text << "\" runs past its box";
+                read += (read.empty() ? "" : " ") + seen.text;
+            }
+            EXPECT_EQ(read, t.text.substr(0, t.text.size() - 1)) << "every word shows, in its order";
+        }
+    }
 }
 
 TEST_F(Toolkit, TheTiledFrameDrawsOnlyInsideItsRectangle)

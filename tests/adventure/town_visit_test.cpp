@@ -4,6 +4,13 @@
 // label and action; the siege newsflash. Screens are checked by regions of the screen.
 #include "location_kit.h"
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine_duel_kit.h"
+
 #include "adventure/shop_screen.h"
 #include "adventure/visit_screen.h"
 #include "adventure/world_lair_monster_slots.h"
@@ -11,6 +18,10 @@
 #include "adventure/world_view.h"
 #include "duel/duel_events.h"
 #include "duel/duel_card_state.h"
+#include "duel/next_duel_promises.h"
+#include "support/level_scope.h"
+#include "support/screen_catalogue.h"
+#include "win32/text_record.h"
 
 ADVENTURE_TEST_FILE(loctest::kLocationFamilies);
 
@@ -149,6 +160,59 @@ TEST_F(Town, ATownHeldByAWizardsCreatureIsWonBackOrCostsTheAnte)
         EXPECT_GE(g_duel_opponent_card_2, 0) << "a siege card of the holder starts in play";
     }
     EXPECT_EQ(g_duels_fought, 2);
+}
+
+// A duel for a held town played with a deck under the level's minimum, at every level: the duel's set-up lends the
+// deck the lands it lacks, and once the duel is over the pool is the player's own with the duel's outcome settled on
+// it: the two cards at stake gone after a loss, the holder's card won after a win, and no lent land left.
+TEST_F(Town, AHeldTownsDuelWithAPaddedDeckSettlesItsStakesOnThePlayersOwnPool)
+{
+    const engineduel::EngineCards cards;
+    constexpr int kMinimum[4] = {30, 35, 40, 40};
+    constexpr int kOwned = 20;  // the player's cards, all in the deck that plays: under the minimum at every level
+    const int town = held_city_staking(2);
+    ASSERT_GE(town, 0);
+    const std::vector<int32_t> own(deck, deck + kOwned);
+    for (int32_t e : own) ASSERT_TRUE(e != -1 && (e & CARD_POOL_OUTSIDE_DECK) == 0);
+    for (int level : vtest::kLevels)
+        for (int outcome : {0, 1}) {
+            SCOPED_TRACE(vtest::level_name(level) + (outcome == 1 ? ", won" : ", lost"));
+            const vtest::ScopedLevel at(level);
+            for (int32_t& e : deck) e = -1;
+            std::copy(own.begin(), own.end(), deck);
+            const std::map<int, int> before = pool_cards();
+            g_town_slots[town].holder_colour = 3;
+            engineduel::g_act = nullptr;
+            engineduel::g_result = outcome;
+            SetDuelScreenRunner(engineduel::engine_duel);
+            ASSERT_EQ(PromiseNextDuelFirstTurn(), 1);  // the duel asks the player in its first turn
+            script().wait(300);
+            script().keys({kDown});  // the fight is the second answer
+            script().key(kEnter);
+            for (int k = 0; k < (outcome == 1 ? 1 : 2); ++k) {
+                script().wait(50);
+                script().key(kEnter);
+            }
+            VisitTownSlot(town);
+            script().reset();
+            EXPECT_EQ(engineduel::g_lent_in_duel, kMinimum[level] - kOwned) << "the set-up lent the lands the deck lacked";
+            EXPECT_EQ(engineduel::lent_entries(), 0) << "no lent land stays in the pool";
+            const std::map<int, int> after = pool_cards();
+            for (const auto& [card, copies] : after) EXPECT_GE(card, 5) << "a land in the pool, which the player never owned";
+            int stakes[DUEL_ANTE_ENTRIES];
+            ASSERT_EQ(duel_stakes(0, stakes), 2);
+            if (outcome == 1) {
+                EXPECT_EQ(g_town_slots[town].holder_colour, 0) << "the town is free";
+                const std::vector<int> won = missing_from(after, before);
+                EXPECT_EQ(won, std::vector<int>{global_ante_cards[1][0]}) << "the holder's card was won";
+                EXPECT_TRUE(missing_from(before, after).empty()) << "nothing of the player's was lost";
+            } else {
+                std::vector<int> lost = missing_from(before, after), staked(stakes, stakes + 2);
+                std::sort(staked.begin(), staked.end());
+                EXPECT_EQ(lost, staked) << "the two cards at stake were lost";
+                EXPECT_TRUE(missing_from(after, before).empty()) << "nothing came into the pool";
+            }
+        }
 }
 
 TEST_F(Town, FoodCostsTheTownsPriceAndNothingWithoutTheGold)

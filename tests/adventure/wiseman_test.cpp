@@ -21,6 +21,7 @@
 #include "adventure/world_panels.h"
 #include "adventure/world_view.h"
 #include "duel/next_duel_promises.h"
+#include "support/level_scope.h"
 #include "support/screen_catalogue.h"
 #include "win32/rng.h"
 #include "win32/text_record.h"
@@ -350,6 +351,84 @@ TEST_F(Wiseman, TheWiseMansFavourIsOnThePanelAndTheStripUnderHisWords)
         }
         SpendNextDuelPromises();
     }
+}
+
+// The wise man's button says what he has, and his visit gives what the button said: "has a task" only where a visit
+// offers one (its first answer starts the quest), never over a wise man whose task failed, who says he has nothing
+// more. The task's delay grows with the level: each case runs at each level, a day past the delay and on its last
+// day.
+TEST_F(Wiseman, TheWiseMansButtonSaysWhatHisVisitGives)
+{
+    // A village whose favour is life or food: his advice never leaves for a lair's duel.
+    int town = -1, elsewhere = -1;
+    for (int i = 0; i < WORLD_TOWN_SLOTS; ++i) {
+        const TownSlot& t = g_town_slots[i];
+        if (t.kind == 1 && t.holder_colour == 0 && t.tile_x % 2 + t.tile_y % 3 == 2 && town < 0)
+            town = i;
+        else if (t.kind >= 1 && t.kind <= 3 && elsewhere < 0)
+            elsewhere = i;
+    }
+    ASSERT_GE(town, 0);
+    ASSERT_GE(elsewhere, 0);
+    const std::string task = AdvTextLine(g_adv_cityscreen_buttons, 6);
+    const std::string visit = AdvTextLine(g_adv_cityscreen_buttons, 7);
+    const std::string nothing_more = AdvTextLine(g_adv_citywiseman, 0);
+    struct Case {
+        const char* what;
+        bool barred;   // a task of his failed
+        bool running;  // a quest of another town runs
+        bool pending;  // the town holds a task
+        int past;      // days past the task's delay
+        bool offers;   // the visit offers the task
+    };
+    const Case cases[] = {
+        {"a task is due", false, false, true, 1, true},
+        {"the task's delay is not over", false, false, true, 0, false},
+        {"a quest runs already", false, true, true, 1, false},
+        {"no task is pending", false, false, false, 1, false},
+        {"a task of his failed", true, false, true, 1, false},
+    };
+    for (const int level : vtest::kLevels) {
+        const vtest::ScopedLevel scoped(level);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + vtest::level_name(level));
+            TownSlot& t = g_town_slots[town];
+            t.flags = static_cast<uint8_t>(c.barred ? t.flags | 0x04 : t.flags & ~0x04);
+            t.quest_stamp = g_quest_restock_timer - (level * 16 + 48) - c.past;
+            g_current_quest_type = 0;
+            g_current_quest_destination = c.running ? elsewhere : -1;
+            g_current_quest_deadline = g_quest_restock_timer + 100;
+            g_pending_quest_type = -3;
+            g_pending_quest_destination = c.pending ? town : -1;
+            g_pending_quest_color = 2;
+            g_active_town_services_town_index = town;
+            g_wiseman_advice_stage = 0;
+            BuildTownServicesLabels(town);
+            EXPECT_EQ(std::string(g_town_button_labels[4]), c.offers ? task : visit);
+
+            catalogue::Look page;
+            valdrenne_text_record_start();
+            script().wait(300);
+            script().call([&page] { page = catalogue::look_at_screen_texts(global_main_hdc); });
+            for (int k = 0; k < 12; ++k) {
+                script().key(kEnter);  // the first answer takes the task; every page goes on
+                script().wait(60);
+            }
+            script().set_idle_limit(4000);
+            VisitTownWiseman(&g_town_icon_menu_controls[4]);
+            script().reset();
+            ClearQueuedKeyInput();  // the Returns the visit did not need
+            valdrenne_text_record_stop();
+            ASSERT_TRUE(page.taken);
+            EXPECT_EQ(g_current_quest_destination, c.offers ? town : c.running ? elsewhere : -1)
+                << (c.offers ? "the visit offered no task" : "the visit gave a task the button did not tell of");
+            EXPECT_EQ(shows(page, nothing_more), c.barred) << "he says he has nothing more";
+            SpendNextDuelPromises();
+        }
+    }
+    g_town_slots[town].flags &= ~0x04;
+    g_current_quest_destination = -1;
+    g_pending_quest_destination = -1;
 }
 
 TEST_F(Wiseman, DeadlinesGiveEachKindItsWeeks)

@@ -9,6 +9,7 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@
 #include "adventure/valdrenne.h"
 #include "adventure/visitLocation.h"
 #include "adventure/visit_screen.h"
+#include "data/checked_format.h"
 #include "data/global_strings.h"
+#include "duel/next_duel_promises.h"
 
 ADVENTURE_TEST_FILE(loctest::kScreenStateFamilies);
 
@@ -211,6 +214,35 @@ void army_sent(Visit& v)
     script().set_idle_limit(2000);
     TriggerWizardSiegeNewsflash(4);
     script().reset();
+    g_lair_or_monster_slots[7].creature_type = -1;
+    g_siege_indicator = 0;
+}
+
+// The world's quest panel with all it may tell at once: an army on the march, what the next duel was promised (life
+// and a card in play, the creature or artifact of the longest name, as the dice may give one) and a task.
+void next_duel_promised(Visit& v)
+{
+    int card = -1;
+    for (int row = 6; row < CARD_FIRST_EFFECT_ROW; ++row)
+        if (global_cards_data[row].card_id > 0 && (global_cards_data[row].type & 0x42) != 0 &&
+            (card < 0 || std::strlen(global_cards_data[row].short_name) > std::strlen(global_cards_data[card].short_name)))
+            card = row;
+    ASSERT_GE(card, 0);
+    run_a_task();
+    const TownSlot& target = g_town_slots[g_current_quest_destination];
+    g_lair_or_monster_slots[7] = LairMonsterSlot{3, target.tile_x * 32 + 16, target.tile_y * 32 + 16, 4, 0, 0, {}, 0};
+    g_siege_indicator = 1;
+    PromiseNextDuelLife(3);
+    ASSERT_NE(PromiseNextDuelCard(card), 0);
+    Kit::world_behind();
+    script().wait(4);
+    char life[128];
+    checked_sprintf(life, sizeof life, AdvLine(g_adv_queststatus, 2), 3);
+    const std::string first = std::string(AdvLine(g_adv_queststatus, 1)) + " " + (life[0] == ' ' ? life + 1 : life);
+    look_and_draw_fresh(v, world_now, {first, global_cards_data[card].short_name});
+    leave_the_world();
+    SpendNextDuelPromises();
+    g_current_quest_destination = -1;
     g_lair_or_monster_slots[7].creature_type = -1;
     g_siege_indicator = 0;
 }
@@ -483,6 +515,7 @@ const std::vector<catalogue::Screen>& world_screens()
         {"quest_town_at_the_edge", quest_town_at_the_edge},
         {"quest_too_late", quest_too_late},
         {"army_sent", army_sent},
+        {"next_duel_promised", next_duel_promised},
         {"world_magic_page", world_magic_page},
         {"town_button_under_pointer", button_under_the_pointer},
         {"food_bought", food_bought},

@@ -174,6 +174,10 @@ TEST_F(UpkeepArtifactTest, TheSatchelLiftsTheHandLimitAndOffersTheTopOfTheLibrar
     discard(0, 0, 0);
     EXPECT_EQ(global_library[0][0], basic_land_row(COLOR_RED));
     EXPECT_FALSE(alive(0, kept));
+    // Its leaving is its own to act on: asked about another card, it has nothing to do.
+    const int bear = place(0, define_creature(2, 2));
+    EXPECT_EQ(trigger(0, satchel, TRIGGER_LEAVES_PLAY, 0, 0, satchel, false), 2);
+    EXPECT_EQ(trigger(0, bear, TRIGGER_LEAVES_PLAY, 0, 0, satchel, false), 0);
     kill_card(0, satchel, KILL_DESTROY);
     regenerate_or_graveyard_triggers();
     EXPECT_EQ(g_player_special_effect_flags[0] & 2, 0);

@@ -1,13 +1,14 @@
 // A spell or ability called off at a question that comes after its payment costs nothing, for both players: the
 // cost paid in full, then the question that follows (an aura's creature, a spell's target, an ability's target,
-// a colour) answered with Cancel by the human, or left without an answer by the computer (no recorded target to
-// replay). Every mana source tapped for it untaps, the pool is as it was, and nothing is left to burn:
+// a colour) answered with Cancel by the human, or by a chooser in the computer's seat (the computer itself always
+// answers a question that has a legal answer). Every mana source tapped for it untaps, the pool is as it was, and nothing is left to burn:
 // the life is the same when the phase ends. (The payment's own Cancel is the table of the X costs.)
 #include <functional>
 #include <string>
 
 #include "card_fixture.h"
 #include "data/valdrenne_global_strings.h"
+#include "duel/duel_main_phase.h"
 #include "duel/duel_mana.h"
 
 namespace cardfx {
@@ -37,6 +38,11 @@ protected:
     }
     static constexpr int kPlainCreatureId = 95;
 
+    // A chooser in the computer's seat that cancels every target it is asked for (and passes otherwise).
+    static constexpr ComputerSideChooser kCancellingSeat{
+        [](void*, int) { return -1; }, [](void*, int) { return 0; }, [](void*, int) {}, nullptr,
+        [](void*, const CardTargetPair*, int) { return -1; }};
+
     // One column: the card, what its cost takes, and the question after the payment that calls it off.
     struct Column {
         const char* question;
@@ -44,7 +50,7 @@ protected:
         int color;        // its lands' colour
         int lands;        // lands its cost takes
         bool ability;     // in play and activated; else cast from the hand
-        bool computer;    // the computer can be left without an answer to it (a target)
+        bool computer;    // a chooser in the computer's seat can cancel it (a target)
         // The human's answers up to the question, which the human then cancels.
         std::function<void(CalledOffCastingTest&, int player)> human_answers;
     };
@@ -85,16 +91,15 @@ TEST_F(CalledOffCastingTest, CalledOffAtTheQuestionAfterItsPaymentItCostsNothing
             if (player == 0) {
                 column.human_answers(*this, player);
             } else {
-                // Real play above the easiest difficulty with no recorded target to replay: it is called off.
-                g_valdrenne_difficulty = 2;
-                g_ai_action_replay_available = 0;
+                // A chooser in the computer's seat cancels the target.
+                duel_set_computer_side_chooser(&kCancellingSeat);
             }
             const int life = g_life[player];
             const int payments_before = human.payments();
 
             const bool done = column.ability ? activate_and_resolve(player, slot) : cast(player, slot);
+            duel_set_computer_side_chooser(nullptr);
             EXPECT_FALSE(done);
-            g_valdrenne_difficulty = 0;
             if (player == 0) {
                 EXPECT_GE(human.payments(), payments_before + column.lands) << "paid in full first";
             }

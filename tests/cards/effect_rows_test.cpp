@@ -326,6 +326,26 @@ TEST_F(EffectRowTest, DamageLegacyGainsTheDamageItsSourceDealtUpToEachCreaturesT
     EXPECT_FALSE(alive(0, legacy));
 }
 
+// The legacy names its source by the source's slot. Once the source is gone, a card that takes the slot and deals
+// damage before the legacy acts is another source: its Damage card, made after the legacy, is not counted.
+TEST_F(EffectRowTest, DamageLegacyCountsNoDamageOfACardThatTookItsSourcesSlot)
+{
+    CardRecipe creator_recipe;
+    creator_recipe.card_id = 68;
+    const int creator = define_card(creator_recipe);
+    const int source = put_in_play(0, creator);
+    damage_player(1, 3, 0, source);
+    const int legacy = effect(0, source, g_duel_generated_internal_card_id_19, 255, -1);
+    card(0, legacy).base_internal_card_id = creator;
+    kill_card(0, source, KILL_REMOVE);
+    const int newcomer = put_in_play(0, bear_row);
+    ASSERT_EQ(newcomer, source) << "the card took the source's slot";
+    damage_player(1, 4, 0, newcomer);
+    g_life[0] = 10;
+    dispatch_event(0, legacy, EVENT_ACT_NOW);
+    EXPECT_EQ(g_life[0], 10 + 3);
+}
+
 // ---- the stack's rows -----------------------------------------------------------------------------------------------
 
 TEST_F(EffectRowTest, TheActivationProxyHandsTheResolutionToItsSourceWithTheSourceNamed)

@@ -7,6 +7,7 @@
 #include "cards/artifacts_shared.h"
 #include "data/card_pool_hooks.h"
 #include "data/card_pool_removal.h"
+#include "duel/duel_pool_account.h"
 
 namespace cardfx {
 namespace {
@@ -43,6 +44,7 @@ protected:
 
 TEST_F(SharedArtifactTest, TheDeckThatPlaysGivesUpItsCopyASpareStaysAndTheRestMovesUp)
 {
+    duel_pool_account_open(1);  // a duel of the player's own deck
     g_current_deck_number = 0;
     deck[0] = 40;
     deck[1] = 77 | CARD_POOL_OUTSIDE_DECK;  // a spare, first in the pool

@@ -4,6 +4,7 @@
 // writes back and the screenshots taken on the way are checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -567,6 +568,72 @@ TEST_F(DeckBuilderRun, ACardCarriedOverTheTitleStripShowsWhatTheTownPays)
         if (t.text.rfind("Sell for ", 0) == 0) price = std::atoi(t.text.c_str() + 9);
     ASSERT_NE(price, -1) << textcheck::describe(look.texts);
     EXPECT_GT(price, 0) << "the hint names the town's price";
+}
+
+// Every way to sell cards ends, when other decks lose copies with the sale, in a box that names each such deck and the
+// copies it lost; SDL's box stops the frames while it stands, so the frame under it must already be the one the sale
+// left: the gold, the deck's count, the deck surface and the card strip as the screen shows them once the box is
+// gone. Every card of the pool belongs to deck 2 as well, which therefore loses a copy with each copy sold.
+TEST_F(DeckBuilderRun, EverySalesBoxNamesTheCopiesLostOverTheScreenTheSaleLeft)
+{
+    // The regions of the screen a sale changes (the big card follows the pointer and is left out).
+    const struct {
+        const char* what;
+        RECT rect;
+    } regions[] = {{"the title strip", RECT{13, 15, 291, 80}},
+                   {"the deck surface", RECT{305, 0, 1024, 520}},
+                   {"the deck's count", RECT{305, 524, 1024, 552}},
+                   {"the card strip", RECT{0, 598, 1024, 742}}};
+    const auto texts_in = [](const catalogue::Look& look, const RECT& r) {
+        std::vector<std::string> texts;
+        for (const TextSeen& t : look.texts) {
+            const LONG x = (t.ink.left + t.ink.right) / 2, y = (t.ink.top + t.ink.bottom) / 2;
+            if (t.seen > 0 && x >= r.left && x < r.right && y >= r.top && y < r.bottom) texts.push_back(t.text);
+        }
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    // The number dialog of a sale of a stack: "+" once (two copies), then OK.
+    const std::string two_copies = "click 548 371\nwait 3\n";
+    const std::string ok = "click 466 412\n";
+    const std::string to_title = "wait 2\nmove 300 500\nwait 2\nmove 400 200\nwait 2\nmove 150 45\nwait 3\n";
+    const struct {
+        const char* gesture;
+        std::string before_box;  // up to the step that raises the box
+        std::string box_step;
+        const char* told;
+    } cases[] = {
+        {"the card strip's menu, two copies", "move 80 670\nwait 2\nclick 80 670 right\nwait 5\nclick 170 696\nwait 10\n" + two_copies,
+         ok, "Deck 2 loses 2 copies of it."},
+        {"a card of the strip dropped on the title strip", "down 80 670\n" + to_title, "up 150 45\n",
+         "Deck 2 loses a copy of it."},
+        {"a card of the deck's menu, two copies", "move 380 150\nwait 2\nclick 380 150 right\nwait 5\nclick 470 176\nwait 10\n" + two_copies,
+         ok, "Deck 2 loses 2 copies of it."},
+        {"a card of the deck dropped on the title strip", "down 380 150\n" + to_title, "up 150 45\n",
+         "Deck 2 loses a copy of it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        const std::string before = scratch_.file("before"), under = scratch_.file("under"), after = scratch_.file("after");
+        const vtest::ProgramRun result =
+            run("wait 20\nmove 700 300\nwait 3\nrecord " + before + "\n" + c.before_box + "underbox " + under + "\n" +
+                    c.box_step + "wait 10\nmove 700 300\nwait 5\nrecord " + after + "\nwait 2\nkey Escape\nwait 30\n",
+                {"--mode", "3", "--shared"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(result.out.find(std::string("message: Deck Builder: ") + c.told + "\n"), std::string::npos)
+            << "the box names the deck and the copies it lost:\n" << result.out;
+        const catalogue::Look at_start = catalogue::look_at_recorded(before);
+        const catalogue::Look under_box = catalogue::look_at_recorded(under);
+        const catalogue::Look at_end = catalogue::look_at_recorded(after);
+        ASSERT_TRUE(at_start.taken && under_box.taken && at_end.taken) << result.err;
+        bool changed = false;
+        for (const auto& region : regions) {
+            EXPECT_EQ(texts_in(under_box, region.rect), texts_in(at_end, region.rect))
+                << region.what << " under the box is not the one the sale left";
+            changed |= texts_in(at_start, region.rect) != texts_in(at_end, region.rect);
+        }
+        EXPECT_TRUE(changed) << "the sale changed nothing the screen shows";
+    }
 }
 
 // Escape while the deck surface's menu is open closes the menu and nothing else: the visit goes on with the

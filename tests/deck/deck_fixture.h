@@ -48,7 +48,7 @@ inline std::string menus_text()
            "@PRICE\r\n1\r\nGold: %d\r\n\r\n"
            "@SELLCARD\r\n1\r\nSell for %d gold\r\n\r\n"
            "@NOSALE\r\n1\r\nWorth nothing here\r\n\r\n"
-           "@DECKLOSESCOPY\r\n1\r\nDeck %d loses a copy of it.\r\n\r\n"
+           "@DECKLOSESCOPY\r\n2\r\nDeck %d loses a copy of it.\r\nDeck %d loses %d copies of it.\r\n\r\n"
            "@OKCANCEL\r\n2\r\nOK\r\nCancel\r\n\r\n"
            "@DECKLOADERROR\r\n1\r\nThe deck file %s could not be loaded: %s.\r\n\r\n"
            "@DECKBUILDER\r\n1\r\nDeck Builder\r\n\r\n"

@@ -470,7 +470,7 @@ TEST_F(DeckWindows, TheSellQuestionOfAStackNamesTheCard)
 
 // A sale from the library (the strip's menu) leaves the collection, and every deck keeps its count while the pool
 // lets it: a spare goes first, a copy two decks hold stays for both, and a deck loses a copy only when it held every
-// copy of the card, which a message then names. The strip's count of copies follows.
+// copy of the card, which a message then names, once for each deck, with the copies it lost. The strip's count of copies follows.
 TEST_F(DeckWindows, ASaleFromTheLibraryKeepsEveryDecksCountWhileThePoolLetsIt)
 {
     int32_t gold = 100;
@@ -506,6 +506,10 @@ TEST_F(DeckWindows, ASaleFromTheLibraryKeepsEveryDecksCountWhileThePoolLetsIt)
         // Deck 3 held both copies and keeps one; deck 2 keeps its copy.
         {{0b110, 0b100}, 1, {0b110}, {"Deck 3 loses a copy of it."}},
         {{0b010}, 1, {}, {"Deck 2 loses a copy of it."}},
+        // Deck 2 holds every copy at each sale: it is named once, with the two copies it lost.
+        {{0b010, 0b010, 0b010}, 2, {0b010}, {"Deck 2 loses 2 copies of it."}},
+        // Each deck named once with its own count: deck 3 loses all three copies, deck 2 the two it held.
+        {{0b110, 0b110, 0b100}, 3, {}, {"Deck 2 loses 2 copies of it.", "Deck 3 loses 3 copies of it."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("copies in decks " + ::testing::PrintToString(c.decks) + ", " + std::to_string(c.sold) + " sold");

@@ -265,21 +265,24 @@ protected:
     static int minimum() { return GetParam() == 0 ? 30 : GetParam() == 1 ? 35 : 40; }
 };
 
-TEST_P(EncounterPaddingTest, ASmallPoolGetsBasicLandsUpToTheMinimumAndIsKeptForTheLaunch)
+TEST_P(EncounterPaddingTest, ASmallPoolGetsBasicLandsUpToTheMinimumLentForTheDuel)
 {
     const vtest::ScopedLevel level(GetParam());
     const int bear = plain_creature();
     fill_pool(bear, 25);
-    int32_t before[CARD_POOL_ENTRIES];
-    std::memcpy(before, deck, sizeof(before));
     g_force_opponent_starts_duel = 1;
     set_deck_list(1, {{MEADOW_CARD_ID, 8}});
 
     start_duel_thread(nullptr);
     EXPECT_EQ(g_restore_deck_after_duel, 1);
-    EXPECT_EQ(std::memcmp(g_deck_restore_buffer, before, sizeof(before)), 0);
     EXPECT_EQ(pool_count(0, 4), minimum() - 25);
     EXPECT_EQ(pool_count(bear, bear), 25);
+    // The lands are lent, each marked so, for the launch to take back; the player's own cards carry no such mark.
+    int lent_lands = 0, lent_others = 0;
+    for (int32_t entry : deck)
+        if (entry != -1 && (entry & CARD_POOL_LENT) != 0) ((entry & 0xfff) <= 4 ? lent_lands : lent_others) += 1;
+    EXPECT_EQ(lent_lands, minimum() - 25);
+    EXPECT_EQ(lent_others, 0);
     // Every card of the pool was dealt into the hand or the library. The duel ended through the exit (the
     // computer's empty library), which leaves the clearing of the marks to the launch.
     int kept_out = 0;
@@ -326,32 +329,64 @@ TEST_P(EncounterPaddingTest, AnAdventureDuelFillsThePoolAndUsesTheCursorThroughT
     start_duel_thread(nullptr);
     duel_set_encounter_world(nullptr);
     ASSERT_EQ(static_cast<int>(g_lands_added.size()), minimum() - 25);
-    for (int card : g_lands_added) EXPECT_TRUE(card >= 0 && card <= 4) << card;
+    for (int card : g_lands_added) EXPECT_TRUE((card & 0xfff) <= 4 && (card & CARD_POOL_LENT) != 0) << card;
     EXPECT_GT(g_cursor_shows, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EncounterPaddingTest, ::testing::ValuesIn(vtest::kLevels), vtest::LevelParamName());
 
-TEST_F(EncounterFlowTest, TheHumansAnteCardIsInNeitherHandNorLibrary)
+// Every card the player has at stake stays out of the duel: in neither hand nor library when play begins, with the
+// hand dealt once or dealt again.
+TEST_F(EncounterFlowTest, TheHumansCardsAtStakeAreInNeitherHandNorLibrary)
 {
-    const int bear = plain_creature();
-    const int relic = plain_creature(5, 5);
-    fill_pool(bear, 39);
-    fill_pool(relic, 1);
-    global_ante_cards[0][0] = relic;
-    g_force_opponent_starts_duel = 1;
-    set_deck_list(1, {{MEADOW_CARD_ID, 8}});
-    int seen = -1;
-    screen.on_phase = [&seen, relic](int, int phase) {
-        if (phase != PHASE_START_OF_TURN || g_duel_result != 1) return;
-        seen = 0;
-        for (int c = 0; c < DUEL_USABLE_SLOTS; ++c)
-            if (card(0, c).internal_card_id == relic) ++seen;
-        for (int i = 0; i < DUEL_ZONE_ENTRIES && global_library[0][i] != -1; ++i)
-            if (global_library[0][i] == relic) ++seen;
+    const struct {
+        const char* what;
+        int stakes;
+        bool new_hand;
+    } cases[] = {
+        {"one card at stake", 1, false},
+        {"three cards at stake", 3, false},
+        {"three cards at stake, and the player takes a new hand", 3, true},
     };
-    start_duel_thread(nullptr);
-    EXPECT_EQ(seen, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int32_t& entry : deck) entry = -1;
+        for (int& e : global_ante_cards[0]) e = -1;
+        const int bear = plain_creature();
+        fill_pool(bear, 37);
+        std::vector<int> relics;
+        for (int k = 0; k < c.stakes; ++k) {
+            relics.push_back(plain_creature(static_cast<int16_t>(5 + k), 5));
+            fill_pool(relics.back(), 1);
+            global_ante_cards[0][k] = relics.back();
+        }
+        g_force_opponent_starts_duel = 1;
+        g_next_duel_life_delta = 20;
+        set_deck_list(1, {{MEADOW_CARD_ID, 8}});
+        // A hand without land is offered again; the player takes it when the case says so.
+        int new_hands = 0;
+        screen.on_dialog = [&c, &new_hands](const char*, int default_option) {
+            if (!c.new_hand) return default_option;
+            ++new_hands;
+            return 0;
+        };
+        int seen = -1;
+        screen.on_phase = [&seen, &relics](int, int phase) {
+            if (phase != PHASE_START_OF_TURN || g_duel_result != 1) return;
+            seen = 0;
+            for (int relic : relics) {
+                for (int c = 0; c < DUEL_USABLE_SLOTS; ++c)
+                    if (card(0, c).internal_card_id == relic) ++seen;
+                for (int i = 0; i < DUEL_ZONE_ENTRIES && global_library[0][i] != -1; ++i)
+                    if (global_library[0][i] == relic) ++seen;
+            }
+        };
+        start_duel_thread(nullptr);
+        EXPECT_EQ(seen, 0);
+        EXPECT_EQ(new_hands, c.new_hand ? 1 : 0) << "the new hand was offered and taken";
+        screen.on_dialog = nullptr;
+        screen.on_phase = nullptr;
+    }
 }
 
 }  // namespace

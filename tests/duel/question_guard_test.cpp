@@ -57,6 +57,44 @@ TEST_F(QuestionGuardTest, TheSameQuestionOnAnUnchangedBoardPastTheBoundIsDecline
     EXPECT_EQ(ask(5, 0, DuelQuestion::Offer), 5) << "the other player";
 }
 
+// In the computer's look-ahead nobody is asked: a trial plays both sides. Its loop names the look-ahead and the
+// side, never a question put to the human or the computer themselves, and is counted apart; in the duel the line
+// names the player asked.
+TEST_F(QuestionGuardTest, TheReportSaysWhetherTheLoopWasInTheLookAheadOrInTheDuel)
+{
+    struct Case {
+        bool lookahead;
+        int player;
+        DuelQuestion kind;
+        const char* line;
+    };
+    const Case cases[] = {
+        {false, 0, DuelQuestion::Offer, "Question loop: an offer to the human came back 100 times"},
+        {false, 1, DuelQuestion::Offer, "Question loop: an offer to the computer came back 100 times"},
+        {false, 1, DuelQuestion::Payment, "Question loop: a payment to the computer came back 100 times"},
+        {true, 0, DuelQuestion::Offer,
+         "Question loop in the computer's look-ahead: an offer to the human's side of a trial came back 100 times"},
+        {true, 1, DuelQuestion::Offer,
+         "Question loop in the computer's look-ahead: an offer to the computer's side of a trial came back 100 times"},
+        {true, 0, DuelQuestion::Payment,
+         "Question loop in the computer's look-ahead: a payment to the human's side of a trial came back 100 times"},
+    };
+    g_active_player = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        duel_question_guard_reset();
+        duel_reset_system_errors();
+        g_duel_ai_mode_state = c.lookahead ? 1 : 0;
+        ask_until_declined(c.player, c.kind);
+        g_duel_ai_mode_state = 0;
+        ASSERT_EQ(duel_question_loops_caught(), 1);
+        EXPECT_EQ(duel_question_lookahead_loops_caught(), c.lookahead ? 1 : 0);
+        EXPECT_EQ(std::string(duel_question_last_loop()).rfind(c.line, 0), 0u) << duel_question_last_loop();
+        ASSERT_EQ(duel_system_error_count(), 1) << "an engine error in the look-ahead too";
+        EXPECT_STREQ(duel_last_system_error(), duel_question_last_loop());
+    }
+}
+
 TEST_F(QuestionGuardTest, AChangedBoardOrAnotherStepMakesItAnotherQuestion)
 {
     const int bear = put_in_play(0, define_creature(2, 2));

@@ -1,8 +1,13 @@
 // Response windows and phase stops: who is offered what, when the human is asked and when not, stop markers,
 // the pass over a pending mandatory action, the computer's immediate choices, and the stop prompts.
+#include <vector>
+
 #include "data/global_state.h"
 #include "data/valdrenne_global_strings.h"
 #include "duel/duel_ai.h"
+#include "duel/duel_kill.h"
+#include "duel/duel_question_guard.h"
+#include "duel/duel_responses.h"
 #include "duel/duel_turn.h"
 #include "duel/duel_texts.h"
 #include "scripted_cards.h"
@@ -395,6 +400,172 @@ TEST_F(ResponsesTest, ATriggerOfferedToTheComputerLetsItsWaitingCardAct)
     dispatch_trigger(1, TRIGGER_TURN_ENDS, "Turn ends", 0);
     EXPECT_EQ(acted, 1) << "acted once; marked as acted for the rest of the offer";
     EXPECT_EQ(g_stack_size, 0);
+}
+
+// A card waiting for the trigger offered (its pending trigger code is the trigger's) is taken up, by the
+// classification of a card's action as by the computer's pick, only when it can act now: a death waiting for the
+// graveyard order always (the pending-kill handler finishes it), anything else as a card that answers the
+// trigger, so not while a triggered action resolves, even with the handler at work. Taken up, it asks for the offer
+// again; taken up when it cannot act, it would have the offer come back to the same board for ever.
+TEST_F(ResponsesTest, AWaitingCardIsTakenUpOnlyWhenItCanActNow)
+{
+    struct Case {
+        const char* what;
+        bool death;      // a creature destroyed, waiting for the graveyard order; else a to-graveyard record
+        bool resolving;  // a triggered action resolves
+        bool handler;    // the pending-kill handler is at work (a graveyard pass)
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a record, nothing resolving", false, false, false, true},
+        {"a record, while a triggered action resolves", false, true, false, false},
+        {"a record, while a triggered action resolves, in a graveyard pass", false, true, true, false},
+        {"a death waiting for the graveyard order, while a triggered action resolves", true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const int record_row = define_scripted(CardRecipe{}, [](int p, int card, int e) {
+            if (e == EVENT_WANTS_TO_ACT && is_subject(p, card) && g_trigger_condition == TRIGGER_TO_GRAVEYARD &&
+                g_current_turn == p)
+                g_event_result |= 2;
+            return 0;
+        });
+        const int waiting = put_in_play(1, c.death ? define_creature(2, 2) : record_row);
+        int trigger = TRIGGER_TO_GRAVEYARD;
+        if (c.death) {
+            kill_card(1, waiting, KILL_DESTROY);
+            trigger = TRIGGER_GRAVEYARD_ORDER;
+        } else {
+            card(1, waiting).pending_trigger_code = TRIGGER_TO_GRAVEYARD;
+            card(1, waiting).kill_mode = KILL_RULE;
+        }
+        pending_killed_card_handler = c.handler ? process_killed_card : nullptr;
+        ASSERT_EQ(card(1, waiting).pending_trigger_code, trigger);
+        g_trigger_condition = trigger;
+        g_current_turn = 1;
+        g_ai_search_result = c.resolving ? 1 : 0;
+        g_activation_dispatch_flags = 0;
+        EXPECT_EQ(get_card_response_action_type(1, waiting), c.taken ? 2 : 0) << "classified";
+        EXPECT_EQ(g_activation_dispatch_flags & 0x4, c.taken ? 0x4 : 0) << "the offer asked for again";
+        g_activation_dispatch_flags = 0;
+        EXPECT_EQ(choose_response_card(1), c.taken ? waiting : -1) << "the computer's pick";
+        EXPECT_EQ(g_activation_dispatch_flags & 0x4, c.taken ? 0x4 : 0) << "the offer asked for again";
+        g_ai_search_result = 0;
+        g_trigger_condition = -1;
+        pending_killed_card_handler = nullptr;
+    }
+}
+
+// A card waiting for a trigger (its pending trigger code) that an offer passes over while a triggered action
+// resolves is offered that trigger again as soon as the action has resolved, within the offer the action was taken
+// in, and acts once. Only a trigger that passed it over comes again: one the action offered to the other player, or
+// did not offer at all, has not come for the card yet, and offered now it would act before what it waits for.
+TEST_F(ResponsesTest, ATriggerThatPassedOverAWaitingCardIsOfferedAgainAsTheTriggeredActionEnds)
+{
+    struct Case {
+        const char* what;
+        int waits_for;
+        int offered;       // the trigger the action offers
+        bool to_its_player;  // on behalf of the waiting card's player, else the other's
+        bool acts;
+    };
+    const Case cases[] = {
+        {"waits for the to-graveyard trigger, which the action offers", TRIGGER_TO_GRAVEYARD, TRIGGER_TO_GRAVEYARD,
+         true, true},
+        {"waits for the damage trigger, which the action offers", TRIGGER_DAMAGE_DEALT, TRIGGER_DAMAGE_DEALT, true,
+         true},
+        {"waits for the damage trigger; the action offers another", TRIGGER_DAMAGE_DEALT, TRIGGER_TO_GRAVEYARD, true,
+         false},
+        {"waits for the damage trigger; the action offers it to the other player", TRIGGER_DAMAGE_DEALT,
+         TRIGGER_DAMAGE_DEALT, false, false},
+    };
+    for (const Case& c : cases)
+        for (const int seat : {0, 1})
+            for (const bool trial : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.what << (seat == 0 ? ", the human's" : ", the computer's")
+                                                << (trial ? " in the computer's look-ahead" : " in the duel"));
+                TearDown();
+                SetUp();
+                std::vector<int> acted_at;  // the trigger offered each time the waiting card acted
+                bool resolving_then = false;
+                const int waiting_row = define_scripted(CardRecipe{}, [&](int p, int card, int e) {
+                    CardInstance& self = global_card_instances[p][card];
+                    if (!is_subject(p, card) || g_trigger_condition != self.pending_trigger_code || g_current_turn != p)
+                        return 0;
+                    if (e == EVENT_WANTS_TO_ACT) g_event_result |= 2;
+                    if (e == EVENT_ACT_NOW) {
+                        acted_at.push_back(g_trigger_condition);
+                        self.pending_trigger_code = 0;
+                    }
+                    return 0;
+                });
+                const int offered_to = c.to_its_player ? seat : 1 - seat;
+                const int actor_row = define_scripted(CardRecipe{}, [&](int p, int card, int e) {
+                    if (!is_subject(p, card) || g_trigger_condition != TRIGGER_TURN_ENDS || g_current_turn != p)
+                        return 0;
+                    if (e == EVENT_WANTS_TO_ACT) g_event_result |= 2;
+                    if (e == EVENT_ACT_NOW) {
+                        dispatch_trigger(offered_to, c.offered, duel_trigger_name_text(c.offered), 0);
+                        resolving_then = g_ai_search_result != 0;
+                    }
+                    return 0;
+                });
+                const int waiting = put_in_play(seat, waiting_row);
+                card(seat, waiting).pending_trigger_code = c.waits_for;
+                put_in_play(seat, actor_row);
+                g_current_player = seat;
+                g_duel_ai_mode_state = trial ? 1 : 0;
+                dispatch_trigger(seat, TRIGGER_TURN_ENDS, duel_trigger_name_text(TRIGGER_TURN_ENDS), 0);
+                g_duel_ai_mode_state = 0;
+                ASSERT_TRUE(resolving_then) << "the action offered the trigger while it resolved";
+                EXPECT_EQ(duel_question_loops_caught(), 0) << duel_question_last_loop();
+                // Acted once, at its trigger, before the offer the action was taken in ended; or not at all.
+                EXPECT_EQ(acted_at, c.acts ? std::vector<int>{c.waits_for} : std::vector<int>{});
+                EXPECT_EQ(card(seat, waiting).pending_trigger_code, c.acts ? 0 : c.waits_for);
+            }
+}
+
+// A phased-out card is no card in play to a trigger: even a card that answers the offer for every card, whatever
+// the question is about, does not make it one to act on. Acted on, it could only be passed by (nothing acts for
+// it), and the offer, told a card must act, came back to the same board for ever.
+TEST_F(ResponsesTest, APhasedOutCardIsOfferedNoTriggerWhateverAnswersForIt)
+{
+    struct Case {
+        const char* what;
+        int offered;
+        bool trial;
+    };
+    const Case cases[] = {
+        {"offered to the human, in the duel", 0, false},
+        {"offered to the human, in the computer's look-ahead", 0, true},
+        {"offered to the computer, in the duel", 1, false},
+        {"offered to the computer, in the computer's look-ahead", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        std::vector<CardTargetPair> acted_for;
+        const int listener = define_scripted(CardRecipe{}, [&acted_for](int, int, int e) {
+            if (g_trigger_condition != TRIGGER_LEAVES_PLAY) return 0;
+            if (e == EVENT_WANTS_TO_ACT) g_event_result |= 2;
+            if (e == EVENT_ACT_NOW) acted_for.push_back(CardTargetPair{g_affected_card_controller, g_affected_card});
+            return 0;
+        });
+        put_in_play(c.offered, listener);
+        for (int p = 0; p < DUEL_PLAYERS; ++p) card(p, put_in_play(p, define_creature(2, 2))).state |= STATE_PHASED_OUT;
+        g_current_player = c.offered;
+        g_duel_ai_mode_state = c.trial ? 1 : 0;
+        dispatch_trigger(c.offered, TRIGGER_LEAVES_PLAY, "Leaves play", 0);
+        g_duel_ai_mode_state = 0;
+        EXPECT_EQ(duel_question_loops_caught(), 0) << duel_question_last_loop();
+        EXPECT_FALSE(acted_for.empty()) << "the listener acted for itself";
+        for (const CardTargetPair& subject : acted_for)
+            EXPECT_EQ(card(subject.player, subject.card).state & STATE_PHASED_OUT, 0u)
+                << "acted for the phased-out card " << subject.player << "/" << subject.card;
+    }
 }
 
 TEST_F(ResponsesTest, TheHumansResponseCastsAreTauntedAtMostOneTimeInThree)

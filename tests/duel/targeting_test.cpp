@@ -2,6 +2,7 @@
 // legal targets, the computer's recorded picks and their replay, the human's pick with its refusals, and the
 // choices of cards for actions, sacrifices, lands and library cards.
 #include <string>
+#include <vector>
 
 #include "cards/shared_card_routines.h"
 #include "data/card_db.h"
@@ -345,23 +346,24 @@ TEST_F(TargetingTest, TheComputersPickIsRecordedInTheSimulationAndReplayedForRea
     EXPECT_EQ(g_target_player_choice, out[0]);
 
     // Real play replays the kept line, an entry for each pick. From Adept up the recorded target is found by what it
-    // names, not by its index, and a recording that names no legal target, is no target pick or is missing cancels
-    // the spell; at Apprentice the recorded index is taken, and one past the candidates or missing falls to chance.
+    // names, not by its index; at Apprentice the recorded index is taken. A recording that names no legal target, an
+    // entry that is no target pick and no recording at all leave the pick to the computer's evaluator, and the spell
+    // goes on: the description lets it aim at either side, so it aims at the human's creature.
     const int first = candidates[0].card;
     ASSERT_EQ(candidates[0].player, 0);
-    enum Pick { Bear, First, Chance, Cancel };
+    enum Pick { Bear, First };
     struct Case {
         const char* what;
         std::vector<KeptChoice> line;
         bool replay;
         Pick apprentice, above;
     };
+    // (The stale entries' indices are out of the candidates' range, so that Apprentice's pick by index finds none.)
     const Case cases[] = {
         {"the bear under a stale index", {{bear | AI_TARGET_PLAYER1 | AI_TARGET_PICKED, 0}}, true, First, Bear},
-        {"a card that is no legal target", {{5 | AI_TARGET_PLAYER1 | AI_TARGET_PICKED, 0}}, true, First, Cancel},
-        {"an entry that is no target pick", {{bear | AI_TARGET_PLAYER1, 1}}, true, Bear, Cancel},
-        {"an index past the candidates and no target", {{-1, 7}}, true, Chance, Cancel},
-        {"no line to replay", {}, false, Chance, Cancel},
+        {"a recording that names no legal target", {{5 | AI_TARGET_PLAYER1 | AI_TARGET_PICKED, 7}}, true, First, First},
+        {"an entry that is no target pick", {{bear | AI_TARGET_PLAYER1, 7}}, true, First, First},
+        {"no recording", {}, false, First, First},
     };
     for (const int level : vtest::kLevels)
         for (const Case& c : cases) {
@@ -372,22 +374,14 @@ TEST_F(TargetingTest, TheComputersPickIsRecordedInTheSimulationAndReplayedForRea
             g_spell_fizzled = 0;
             const Pick expected = level == 0 ? c.apprentice : c.above;
             out[0] = out[1] = -1;
-            const int picked = select_target_by_description(d, "x", 0, out);
-            if (expected == Cancel) {
-                EXPECT_EQ(picked, 0);
-                EXPECT_EQ(g_spell_fizzled, 1);
-                EXPECT_EQ(select_target_by_description(d, "x", 0, out), 0) << "nothing is picked once the spell is cancelled";
+            ASSERT_EQ(select_target_by_description(d, "x", 0, out), 1);
+            EXPECT_EQ(g_spell_fizzled, 0);
+            if (expected == Bear) {
+                EXPECT_TRUE(out[0] == 1 && out[1] == bear);
+                EXPECT_EQ(g_ai_recorded_choice, 1) << "the index of what it names";
             } else {
-                ASSERT_EQ(picked, 1);
-                EXPECT_EQ(g_spell_fizzled, 0);
-                const bool bear_taken = out[0] == 1 && out[1] == bear;
-                const bool first_taken = out[0] == 0 && out[1] == first;
-                EXPECT_TRUE(expected == Bear ? bear_taken : expected == First ? first_taken : bear_taken || first_taken);
-                if (expected == Bear && level > 0) {
-                    EXPECT_EQ(g_ai_recorded_choice, 1) << "the index of what it names";
-                }
+                EXPECT_TRUE(out[0] == 0 && out[1] == first);
             }
-            g_spell_fizzled = 0;
 
             // The line's entries are read in turn, at every level.
             keep_ai_line({{first | AI_TARGET_PICKED, 0}, {bear | AI_TARGET_PLAYER1 | AI_TARGET_PICKED, 1}});
@@ -397,12 +391,15 @@ TEST_F(TargetingTest, TheComputersPickIsRecordedInTheSimulationAndReplayedForRea
             EXPECT_TRUE(out[0] == 1 && out[1] == bear);
             EXPECT_EQ(g_recorded_action_count, 2);
         }
+    g_spell_fizzled = 1;
+    EXPECT_EQ(select_target_by_description(d, "x", 0, out), 0) << "nothing is picked once the spell is cancelled";
+    g_spell_fizzled = 0;
     g_ai_action_replay_available = 0;
 }
 
 // A chooser in the computer's seat (the headless tool's random baseline) has no search whose recording could
 // be replayed: its own pick decides, at every difficulty; without one, the engine's rule for a missing
-// recording stands.
+// recording stands (the evaluator's pick).
 struct SeatTargets {
     int answer = 0;  // the index the chooser answers; -1 cancels
     int asked = 0;
@@ -434,13 +431,15 @@ TEST_F(TargetingTest, AChooserInTheComputersSeatPicksItsTargetsItselfAtEveryDiff
         const char* what;
         bool chooser_picks;
         int answer;
-        int apprentice, above;  // the candidate taken, -1 a cancel, 99 any candidate (the engine's chance)
+        int picked;  // the candidate taken, -1 a cancel
     };
+    // Without the chooser's pick the engine's evaluator aims at the human's side, which the description names:
+    // two equal creatures, the first of them.
     const Case cases[] = {
-        {"the chooser's pick of the second", true, 1, 1, 1},
-        {"the chooser's pick of the first", true, 0, 0, 0},
-        {"the chooser cancels", true, -1, -1, -1},
-        {"no pick of the chooser's: chance at Apprentice, above it no recording, a cancel", false, 0, 99, -1},
+        {"the chooser's pick of the second", true, 1, 1},
+        {"the chooser's pick of the first", true, 0, 0},
+        {"the chooser cancels", true, -1, -1},
+        {"no pick of the chooser's: the evaluator's", false, 0, 0},
     };
     for (const int level : vtest::kLevels)
         for (const Case& test : cases) {
@@ -457,8 +456,7 @@ TEST_F(TargetingTest, AChooserInTheComputersSeatPicksItsTargetsItselfAtEveryDiff
             const int found = select_target_by_description(d, "x", 0, out);
             duel_set_computer_side_chooser(nullptr);
             EXPECT_EQ(seat.asked, test.chooser_picks ? 1 : 0);
-            const int picked = level == 0 ? test.apprentice : test.above;
-            if (picked == -1) {
+            if (test.picked == -1) {
                 EXPECT_EQ(found, 0);
                 EXPECT_EQ(g_spell_fizzled, 1);
             } else if (found != 1) {
@@ -466,9 +464,7 @@ TEST_F(TargetingTest, AChooserInTheComputersSeatPicksItsTargetsItselfAtEveryDiff
             } else {
                 EXPECT_EQ(g_spell_fizzled, 0);
                 EXPECT_EQ(out[0], 0);
-                if (picked != 99) {
-                    EXPECT_EQ(out[1], candidates[picked].card);
-                }
+                EXPECT_EQ(out[1], candidates[test.picked].card);
             }
         }
     // In the simulation the search picks, and the chooser is not asked.
@@ -517,9 +513,9 @@ TEST_F(TargetingTest, TheComputerPicksOnlyFromItsSideSearchingOrNot)
                 const vtest::ScopedLevel at(level);
                 int other_side = 0;
                 int picked = 0;
-                // The simulation and Apprentice's real play pick by chance; from Adept up the real play takes what the
-                // kept line names, each target in turn.
-                const bool by_chance = simulation || level == 0;
+                // The simulation picks by chance; real play takes the kept line's entry, each target in turn (by
+                // what it names from Adept up, by its index at Apprentice), and the evaluator where that is none.
+                const bool by_chance = simulation;
                 const int draws = by_chance ? 40 : static_cast<int>(named.size());
                 for (int draw = 0; draw < draws; ++draw) {
                     g_ai_search_flags = 0x1;
@@ -534,10 +530,7 @@ TEST_F(TargetingTest, TheComputerPicksOnlyFromItsSideSearchingOrNot)
                     int out[2] = {-1, -1};
                     const int found = select_target_by_description(test.description, "x", 0, out);
                     g_duel_ai_mode_state = 0;
-                    if (by_chance) {
-                        ASSERT_EQ(found, 1);
-                    }
-                    if (found != 1) continue;
+                    ASSERT_EQ(found, 1);
                     ++picked;
                     other_side += out[0] != test.player;
                     EXPECT_EQ(validate_target(out[0], out[1], nullptr, test.description), 1);

@@ -68,6 +68,11 @@ RECT screen_rect(HWND window)
     return r;
 }
 
+bool meets(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 RECT inset(RECT r, int d)
 {
     InflateRect(&r, -d, -d);
@@ -187,35 +192,74 @@ TEST_F(ChoiceScreensTest, PlayOrDrawShowsItsParchmentButtonsAndQuestionAndTakesA
     EXPECT_GT(shot.count(question, dark_ink), 40) << "the question is written";
 }
 
+// The opening hand shows every card at stake on both sides, one card in its place or several fanned down from it,
+// and is kept with OK: the dialog stands left of the hand and on the screen, each card's band in sight is a drawn
+// card's frame, and no card lies over the button or the line that says who goes first.
 TEST_F(ChoiceScreensTest, TheOpeningHandShowsTheAnteCardsAndIsKeptWithOk)
 {
-    OpeningHandBlock block{0, CardIDFromType(duelkit::row_with_type(CARD_TYPE_CREATURE)),
-                           CardIDFromType(duelkit::row_with_type(CARD_TYPE_CREATURE)), 1, 0, 0, 0, 0};
-    Frame shot;
-    RECT dialog{}, card{}, ok{}, starter{};
-    ValdrenneShowWindow(g_duel_windows.hand[0], SW_SHOW);  // as the duel shows it
-    const RECT hand = screen_rect(g_duel_windows.hand[0]);
-    frames(6, &shot, [&](int n) {
-        if (n != 6) return;
-        dialog = screen_rect(valdrenne_win32_active_dialog());
-        card = screen_rect(item(OPENING_HAND_HUMAN_ANTE));
-        ok = screen_rect(item(IDOK));
-        starter = screen_rect(item(OPENING_HAND_STARTER));
-        click((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
-    });
-    EXPECT_EQ(DialogBoxParamA(nullptr, OPENING_HAND_DIALOG, main, dlgproc_duel_redraw_ante, reinterpret_cast<LPARAM>(&block)),
-              0);
-    EXPECT_EQ(block.result, 0) << "OK keeps the hand";
-    ASSERT_FALSE(shot.rgba.empty());
-    shotkit::save(duelshot::Picture{shot.rgba, 1024, 768}, "opening_hand.png");
-    EXPECT_EQ(dialog.right, hand.left - 5) << "the dialog stands left of the hand";
-    // The ante card: the frame of a drawn card, not the parchment behind it.
-    const SDL_Color paper = shot.average(RECT{dialog.right - 60, dialog.bottom - 40, dialog.right - 20, dialog.bottom - 15});
-    const SDL_Color drawn = shot.average(inset(card, 6));
-    EXPECT_GT(std::abs(drawn.r - paper.r) + std::abs(drawn.g - paper.g) + std::abs(drawn.b - paper.b), 60)
-        << "the card is " << describe(drawn) << ", the parchment " << describe(paper);
-    EXPECT_GT(shot.count(starter, dark_ink), 30) << "who goes first is written";
-    EXPECT_GT(shot.count(ok, dark_ink) + shot.count(ok, light_ink), 20) << "the OK button's label";
+    std::vector<int> creatures;
+    for (int row = 5; row < CARD_FIRST_EFFECT_ROW && creatures.size() < 7; ++row)
+        if (global_cards_data[row].type == CARD_TYPE_CREATURE && CardTypeFromID(global_cards_data[row].card_id) == row)
+            creatures.push_back(global_cards_data[row].card_id);
+    ASSERT_EQ(creatures.size(), 7u);
+    const struct {
+        const char* what;
+        const char* picture;
+        std::vector<int> human, computer;
+    } cases[] = {
+        {"one card each", "opening_hand.png", {creatures[0]}, {creatures[1]}},
+        {"three of the player's and four of the computer's", "opening_hand_fanned.png",
+         {creatures[0], creatures[2], creatures[3]}, {creatures[1], creatures[4], creatures[5], creatures[6]}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpeningHandBlock block = duelkit::opening_block(0, c.computer, c.human, 1, 0, 0);
+        Frame shot;
+        RECT dialog{}, ok{}, starter{};
+        std::vector<RECT> cards[2];
+        ValdrenneShowWindow(g_duel_windows.hand[0], SW_SHOW);  // as the duel shows it
+        const RECT hand = screen_rect(g_duel_windows.hand[0]);
+        frames(6, &shot, [&](int n) {
+            if (n != 6) return;
+            HWND open = valdrenne_win32_active_dialog();
+            dialog = screen_rect(open);
+            ok = screen_rect(item(IDOK));
+            starter = screen_rect(item(OPENING_HAND_STARTER));
+            const RECT place[2] = {screen_rect(item(OPENING_HAND_HUMAN_ANTE)), screen_rect(item(OPENING_HAND_COMPUTER_ANTE))};
+            const std::vector<int>* sides[2] = {&c.human, &c.computer};
+            for (int side = 0; side < 2; ++side) {
+                const int count = static_cast<int>(sides[side]->size());
+                for (int k = 0; k < count; ++k) cards[side].push_back(opening_stake_rect(place[side], count, k));
+            }
+            click((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+        });
+        EXPECT_EQ(DialogBoxParamA(nullptr, OPENING_HAND_DIALOG, main, dlgproc_duel_redraw_ante, reinterpret_cast<LPARAM>(&block)),
+                  0);
+        EXPECT_EQ(block.result, 0) << "OK keeps the hand";
+        ASSERT_FALSE(shot.rgba.empty());
+        shotkit::save(duelshot::Picture{shot.rgba, 1024, 768}, c.picture);
+        EXPECT_EQ(dialog.right, hand.left - 5) << "the dialog stands left of the hand";
+        EXPECT_TRUE(dialog.top >= 0 && dialog.bottom <= 768) << "the dialog stands on the screen";
+        for (int side = 0; side < 2; ++side)
+            for (size_t k = 0; k < cards[side].size(); ++k) {
+                const RECT& card = cards[side][k];
+                // The band of the card in sight: all of the last card, above the next card for the others. It shows
+                // a drawn card: the black frame down its left edge, and the light letters of its title at its top.
+                RECT band = card;
+                if (k + 1 < cards[side].size()) band.bottom = cards[side][k + 1].top;
+                const RECT edge{band.left, band.top, band.left + 3, band.bottom};
+                EXPECT_GT(shot.count(edge, dark_ink) * 10, 8 * 3 * static_cast<int>(band.bottom - band.top))
+                    << "the frame of card " << k << " of side " << side;
+                const int title_height = static_cast<int>(card.bottom - card.top) * 2 / 15;
+                const RECT title{band.left + 6, band.top + 2, band.right - 6, band.top + title_height};
+                EXPECT_GT(shot.count(title, light_ink), 30) << "the title of card " << k << " of side " << side;
+                EXPECT_FALSE(meets(card, ok)) << "card " << k << " of side " << side << " lies over OK";
+                EXPECT_FALSE(meets(card, starter)) << "card " << k << " of side " << side << " lies over who starts";
+                EXPECT_LE(card.bottom, dialog.bottom) << "card " << k << " of side " << side << " stands inside the dialog";
+            }
+        EXPECT_GT(shot.count(starter, dark_ink), 30) << "who goes first is written";
+        EXPECT_GT(shot.count(ok, dark_ink) + shot.count(ok, light_ink), 20) << "the OK button's label";
+    }
 }
 
 // Where a label's ink lies: the pixels of the rectangle that differ between a frame with the label and a frame
@@ -278,7 +322,7 @@ TEST_F(ChoiceScreensTest, TheOpeningHandsLabelsShowWholeAndNoAnteLeavesNoEmptyFr
     for (const Case& c : cases) {
         SCOPED_TRACE(c.opponent + (c.ante == -1 ? " without an ante" : " with an ante"));
         std::snprintf(g_saved_player_name, sizeof(g_saved_player_name), "%s", c.opponent.c_str());
-        OpeningHandBlock block{1, c.ante, c.ante, 0, 0, 0, 0, 0};
+        OpeningHandBlock block = duelkit::opening_block(1, c.ante, c.ante, 0, 0, 0);
         // Frames: 6 as the dialog shows itself, 7 without any label, 8 + i label i alone in a roomy control.
         Frame shown, bare, roomy[kLabels];
         RECT placed[kLabels]{}, roomy_rect[kLabels]{};

@@ -4,6 +4,7 @@
 // and the whole opening as the engine calls it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,10 @@
 #include "duel/duel_entry.h"
 #include "duel/duel_screen_iface.h"
 #include "duelscreen/duel_coin_flip_dialogs.h"
+#include "duelscreen/duel_dialog_look.h"
 #include "duelscreen/duel_screen_table.h"
 #include "opening_kit.h"
+#include "win32/text_record.h"
 #include "win32/vfw_compat.h"
 #include "win32/winuser_imgui_bridge.h"
 
@@ -246,7 +249,7 @@ protected:
     OpeningHandBlock block{};
     INT_PTR run(int starter, int human, int computer, int redraws_too, int human_ante = 3, int computer_ante = 4)
     {
-        block = OpeningHandBlock{starter, computer_ante, human_ante, human, computer, redraws_too, 0, 0};
+        block = duelkit::opening_block(starter, computer_ante, human_ante, human, computer, redraws_too);
         return DialogBoxParamA(nullptr, OPENING_HAND_DIALOG, main, dlgproc_duel_redraw_ante,
                                reinterpret_cast<LPARAM>(&block));
     }
@@ -349,6 +352,137 @@ TEST_F(OpeningHandTest, TheComputersHandAndTheMissingAnteCardAreReported)
         });
         EXPECT_EQ(run(c.starter, 0, c.computer, 0, -1, 4), 0);
     }
+}
+
+// Cards of the card table with a name, as the page titles them: n card ids.
+std::vector<int> named_card_ids(int n)
+{
+    std::vector<int> ids;
+    for (int id = 1; id < global_available_slots && static_cast<int>(ids.size()) < n; ++id) {
+        const RawCardRecord& r = global_raw_cards_storage[id];
+        if (r.name != nullptr && std::strlen(r.name) > 3 && CardTypeFromID(id) >= 5) ids.push_back(id);
+    }
+    return ids;
+}
+
+struct DrawnTitle {
+    std::string text;
+    RECT ink;
+};
+
+void record_title(const GdiDrawnText* drawn, void* seen)
+{
+    HWND dialog = valdrenne_win32_active_dialog();
+    if (dialog == nullptr || drawn->dc != valdrenne_window_backing_dc(dialog) || drawn->ink.right <= drawn->ink.left) return;
+    static_cast<std::vector<DrawnTitle>*>(seen)->push_back({std::string(drawn->text, static_cast<size_t>(drawn->length)), drawn->ink});
+}
+
+// What the open opening page shows of each side's stakes, read as a player reads it: the label over the side's
+// place, and each card in the dialog with its title written inside it where no later card covers it; the point over
+// that title names the card.
+void check_stakes_on_page(const std::vector<int>& human, const std::vector<int>& computer)
+{
+    HWND dialog = valdrenne_win32_active_dialog();
+    ASSERT_NE(dialog, nullptr);
+    std::vector<DrawnTitle> titles;
+    valdrenne_set_gdi_text_observer(record_title, &titles);
+    InvalidateRect(dialog, nullptr, TRUE);
+    UpdateWindow(dialog);
+    valdrenne_set_gdi_text_observer(nullptr, nullptr);
+    RECT client{};
+    ValdrenneGetClientRect(dialog, &client);
+    const std::vector<int>* sides[2] = {&human, &computer};
+    for (int side = 0; side < 2; ++side) {
+        const std::vector<int>& stakes = *sides[side];
+        const int n = static_cast<int>(stakes.size());
+        const int label = side == 0 ? OPENING_HAND_HUMAN_ANTE_LABEL : OPENING_HAND_COMPUTER_ANTE_LABEL;
+        EXPECT_EQ(shown(label), n > 0) << "side " << side;
+        if (n > 0) {
+            EXPECT_EQ(text_of(label), side == 0 ? line_of("DIALOG_MULLIGAN", n > 1 ? 13 : 3)
+                                                : line_of("DIALOG_MULLIGAN", n > 1 ? 12 : 2, kName));
+        }
+        const RECT slot = duel_dialog_control_rect(dialog, side == 0 ? OPENING_HAND_HUMAN_ANTE : OPENING_HAND_COMPUTER_ANTE);
+        for (int k = 0; k < n; ++k) {
+            const RECT card = opening_stake_rect(slot, n, k);
+            EXPECT_TRUE(card.left == slot.left && card.right == slot.right && card.top >= slot.top)
+                << "card " << k << " stands in its side's column";
+            EXPECT_TRUE(card.bottom <= client.bottom) << "card " << k << " stands inside the dialog";
+            const std::string name = global_raw_cards_storage[stakes[static_cast<size_t>(k)]].name;
+            bool seen = false;
+            for (const DrawnTitle& t : titles) {
+                if (t.text != name) continue;
+                const RECT& ink = t.ink;
+                const bool inside = ink.left >= card.left && ink.top >= card.top && ink.right <= card.right && ink.bottom <= card.bottom;
+                bool clear = true;
+                if (k + 1 < n) {
+                    const RECT next = opening_stake_rect(slot, n, k + 1);
+                    clear = ink.bottom <= next.top || ink.right <= next.left;
+                }
+                if (!inside || !clear) continue;
+                seen = true;
+                const POINT at{(ink.left + ink.right) / 2, (ink.top + ink.bottom) / 2};
+                EXPECT_EQ(opening_stake_at(dialog, at), stakes[static_cast<size_t>(k)]) << "the point over " << name;
+            }
+            EXPECT_TRUE(seen) << "the title of " << name << " (side " << side << ", card " << k << ") is in sight";
+        }
+    }
+}
+
+// Every card at stake of each side stands on the opening page: one card is "this card", several are "these cards",
+// and they fan down from their side's place with every title in sight.
+TEST_F(OpeningHandTest, EveryCardAtStakeStandsOnThePageWithItsTitleInSight)
+{
+    const std::vector<int> ids = named_card_ids(10);
+    ASSERT_EQ(ids.size(), 10u);
+    const struct {
+        const char* what;
+        std::vector<int> human, computer;
+    } cases[] = {
+        {"one card each", {ids[0]}, {ids[1]}},
+        {"two of the player's, as a held town stakes them", {ids[0], ids[2]}, {ids[1]}},
+        {"three of the player's and none of the computer's", {ids[0], ids[2], ids[3]}, {}},
+        {"three of the computer's", {}, {ids[4], ids[5], ids[6]}},
+        {"six of the computer's: a fan longer than the dialog was", {ids[0]}, {ids[4], ids[5], ids[6], ids[7], ids[8], ids[9]}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool checked = false;
+        on_each_frame([&](uint64_t ms) {
+            if (!checked && ms >= 60) {
+                checked = true;
+                check_stakes_on_page(c.human, c.computer);
+            }
+            if (ms == 200) press(IDOK);
+        });
+        block = duelkit::opening_block(0, c.computer, c.human, 0, 0, 0);
+        EXPECT_EQ(DialogBoxParamA(nullptr, OPENING_HAND_DIALOG, main, dlgproc_duel_redraw_ante, reinterpret_cast<LPARAM>(&block)), 0);
+        EXPECT_TRUE(checked);
+    }
+}
+
+// The opening as the engine calls it names what the duel's ante holds, every card of it: the page reads the ante, of
+// which the engine's call passes only the first cards.
+TEST_F(OpeningHandTest, TheOpeningAsTheEngineCallsItNamesEveryCardOfTheAnte)
+{
+    const std::vector<int> ids = named_card_ids(4);
+    ASSERT_EQ(ids.size(), 4u);
+    const std::vector<int> human = {ids[0], ids[1], ids[2]}, computer = {ids[3]};
+    for (size_t k = 0; k < human.size(); ++k) global_ante_cards[0][k] = CardTypeFromID(human[k]);
+    global_ante_cards[1][0] = CardTypeFromID(computer[0]);
+    g_starting_player_was_random = 0;
+    bool checked = false;
+    on_each_frame([&](uint64_t ms) {
+        if (!checked && ms >= 60) {
+            checked = true;
+            check_stakes_on_page(human, computer);
+        }
+        if (ms == 200) press(IDOK);
+    });
+    int starter = -1, mulligan = -1, other = -1;
+    EXPECT_EQ(run_duel_coin_flip_dialogs(&starter, &mulligan, 0, 0, global_ante_cards[1][0], global_ante_cards[0][0], 0, 0, 0,
+                                         &other),
+              1);
+    EXPECT_TRUE(checked);
 }
 
 // ---- the whole opening ----------------------------------------------------------------------------------------

@@ -481,7 +481,7 @@ TEST_F(DialogTextFit, EveryTextOfTheDuelsDialogsShowsWholeWithTheLongestNames)
         {"pick a card", [&] { pick_internal_card_from_list_dialog("", pick_colour, pick_type); }, in_controls({PICK_CARD_VIEW})},
         {"opening hand",
          [&] {
-             opening = OpeningHandBlock{1, row, row, 1, 2, 0, 0, 0};
+             opening = duelkit::opening_block(1, row, row, 1, 2, 0);
              DialogBoxParamA(nullptr, OPENING_HAND_DIALOG, main, dlgproc_duel_redraw_ante,
                              reinterpret_cast<LPARAM>(&opening));
          },

@@ -170,7 +170,7 @@ protected:
             {"card_list", [held] { show_cardlist(held->list, nullptr, nullptr, 3, "Cards of the graveyard", 0, "Done"); }},
             {"opening_hand",
              [held, owner] {
-                 held->opening = OpeningHandBlock{0, 4, 3, 1, 2, 0, 0, 0};
+                 held->opening = duelkit::opening_block(0, 4, 3, 1, 2, 0);
                  DialogBoxParamA(nullptr, OPENING_HAND_DIALOG, owner, dlgproc_duel_redraw_ante,
                                  reinterpret_cast<LPARAM>(&held->opening));
              }},

@@ -6,6 +6,8 @@
 #include "support/file_environment.h"
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "data/global_duel_ui_ids.h"
 #include "data/global_other.h"
 #include "duel/duel_card_state.h"
+#include "duelscreen/duel_coin_flip_dialogs.h"
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_layout.h"
@@ -200,6 +203,29 @@ inline HWND stand_in_window(const char* class_name, WNDPROC procedure)
     window_class.lpszClassName = class_name;
     RegisterClassA(&window_class);
     return ValdrenneCreateWindowExA(0, class_name, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
+
+// Dialog 227's parameter: the cards at stake of each side (card ids, in order), and the rest as the duel fills it.
+inline OpeningHandBlock opening_block(int starter, std::vector<int> computer_stakes, std::vector<int> human_stakes,
+                                      int human_condition, int computer_condition, int redraws_too)
+{
+    OpeningHandBlock block{};
+    block.starting_player = starter;
+    const std::vector<int>* sides[2] = {&human_stakes, &computer_stakes};
+    for (int side = 0; side < 2; ++side)
+        for (int k = 0; k < OPENING_HAND_STAKES; ++k)
+            block.stakes[side][k] = k < static_cast<int>(sides[side]->size()) ? (*sides[side])[static_cast<size_t>(k)] : -1;
+    block.human_condition = human_condition;
+    block.computer_condition = computer_condition;
+    block.computer_redraws_too = redraws_too;
+    return block;
+}
+// One card at stake a side, -1 none.
+inline OpeningHandBlock opening_block(int starter, int computer_ante, int human_ante, int human_condition,
+                                      int computer_condition, int redraws_too)
+{
+    auto one = [](int card) { return card == -1 ? std::vector<int>{} : std::vector<int>{card}; };
+    return opening_block(starter, one(computer_ante), one(human_ante), human_condition, computer_condition, redraws_too);
 }
 
 }  // namespace duelkit

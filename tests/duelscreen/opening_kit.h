@@ -123,6 +123,9 @@ protected:
         g_duel_interface_options.layout = 1;
         g_duel_ai_mode_state = 0;
         g_duel_network_state = 0;
+        // Nothing is at stake until a test stakes it: the opening page reads the ante.
+        for (auto& side : global_ante_cards)
+            for (int& card : side) card = -1;
         std::snprintf(g_saved_player_name, sizeof(g_saved_player_name), "Grimble-of-the-Fens");
         main = ValdrenneCreateWindowExA(0, kDuelMainClassName, "duel", 0x82000000, 1, 0, 1024, 768, nullptr, nullptr,
                                         nullptr, nullptr);

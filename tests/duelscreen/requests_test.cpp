@@ -197,7 +197,14 @@ TEST_F(RequestTest, KeysAnswerThePromptByItsButtons)
     };
     for (const Case& c : cases) {
         g_frames = 0;
-        g_step = [&] { PostMessageA(main, WM_CHAR, c.key, 0); };
+        // The key as the host's pump hands a player's key on to the window with the focus: its press and release, and
+        // between them the character its typed text carries (Space has one; Enter and Escape type no text).
+        g_step = [&] {
+            HWND focus = ValdrenneGetFocus() != nullptr ? ValdrenneGetFocus() : main;
+            PostMessageA(focus, WM_KEYDOWN, c.key, 0);
+            if (c.key == ' ') PostMessageA(focus, WM_CHAR, c.key, 0);
+            PostMessageA(focus, WM_KEYUP, c.key, 0);
+        };
         SelectionPacket answer;
         ask(request(c.buttons, "Choose a card or press a button."), &answer);
         EXPECT_EQ(answer.kind, c.kind) << "buttons " << c.buttons << " key " << c.key;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cards/card_support.h"
+#include "cards/creatures_graveyard.h"
 #include "cards/instants_shared_spells.h"
 #include "data/card_db.h"
 #include "data/checked_format.h"
@@ -27,6 +28,7 @@
 #include "duel/duel.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_globals.h"
+#include "duel/duel_events.h"
 #include "duel/duel_stack.h"
 #include "duel/duel_texts.h"
 #include "duel/duel_turn.h"
@@ -388,6 +390,20 @@ void computer_choice(Visit& v)
     modal(v, [] { do_dialog(1, 1, 10, -1, -1, "Pay the upkeep of this card?\n Pay 2 life.\n Do nothing.", 1); });
 }
 
+// The computer answers the choice a creature of the player's offers it, the card's own question: the three answers
+// of the player's imp, its first (the longest) the computer's choice, marked on its white band.
+void computer_choice_of_a_card(Visit& v)
+{
+    int imp = -1;
+    for (int row = 5; row < CARD_FIRST_EFFECT_ROW && imp < 0; ++row)
+        if (duel_row_behaviour_is(row, "card_537") && global_cards_data[row].card_id > 0) imp = row;
+    ASSERT_GE(imp, 0) << "the card table holds the imp whose owner's opponent chooses";
+    modal(v, [imp] {
+        DuelScreens::put_in_play(0, 12, imp);
+        card_537(0, 12, EVENT_ACTIVATE);
+    });
+}
+
 // The computer casts a spell paid with X, a card whose cost holds X: the announcement's caption over that card.
 void computer_casts(Visit& v)
 {
@@ -519,8 +535,8 @@ void coin_toss(Visit& v)
 void opening_hand(Visit& v)
 {
     static OpeningHandBlock block;
-    block = OpeningHandBlock{0, global_cards_data[creature_row(1)].card_id, global_cards_data[creature_row(2)].card_id,
-                             0, 2, 0, 0, 0};
+    block = duelkit::opening_block(0, global_cards_data[creature_row(1)].card_id, global_cards_data[creature_row(2)].card_id,
+                                   0, 2, 0);
     modal(v, [] {
         DialogBoxParamA(nullptr, OPENING_HAND_DIALOG, g_duel_windows.main, dlgproc_duel_redraw_ante,
                         reinterpret_cast<LPARAM>(&block));
@@ -544,6 +560,7 @@ std::vector<catalogue::Screen> screens()
         {"card_menu", card_menu},
         {"big_card_choice", big_card_choice},
         {"computer_choice", computer_choice},
+        {"computer_choice_of_a_card", computer_choice_of_a_card},
         {"computer_casts", computer_casts},
         {"card_picking", card_picking},
         {"library_view", library_view},

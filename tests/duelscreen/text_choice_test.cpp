@@ -14,6 +14,7 @@
 #include "duelscreen/duel_card_names.h"
 #include "duelscreen/duel_text_choice.h"
 #include "opening_kit.h"
+#include "win32/text_record.h"
 #include "win32/winuser_imgui_bridge.h"
 
 DUELSCREEN_TEST_FILE();
@@ -156,6 +157,57 @@ TEST_F(ChoiceListTest, AListThatOnlyDisplaysAnswersItsMarkedChoiceOnAnyClickAndM
     SendMessageA(list, WM_CHAR, 'x', 0);
     ASSERT_EQ(g_choice_commands.size(), 2u);
     EXPECT_EQ(HIWORD(g_choice_commands[1]), 0) << "a character answers nothing";
+}
+
+// An option wider than the list (a card's longest answer) wraps onto lines of the list's own font, inside the list,
+// whether the human chooses or the computer's choice is shown: drawn smaller to keep one line it could not be read.
+// Each of its lines answers the mouse as that option.
+struct DrawnOption {
+    std::string text;
+    RECT drawn, ink;
+};
+void observe_list(const GdiDrawnText* drawn, void* user)
+{
+    auto* seen = static_cast<std::vector<DrawnOption>*>(user);
+    seen->push_back({std::string(drawn->text, static_cast<size_t>(drawn->length)), drawn->drawn, drawn->ink});
+}
+
+TEST_F(ChoiceListTest, AnOptionWiderThanTheListWrapsInTheListsFontAndAnswersOnEachOfItsLines)
+{
+    const std::string longest = "Trade: take the creature and give up a card from your hand at random";
+    for (int mode : {1, 0}) {
+        SCOPED_TRACE(mode == 1 ? "the human chooses" : "the computer's choice shown");
+        SetWindowTextA(list, ("Choose one\n Pay\n>" + longest + "\n Give up").c_str());
+        SendMessageA(list, BIG_CARD_MSG_SET_MODE, static_cast<WPARAM>(mode), 0);
+        std::vector<DrawnOption> seen;
+        valdrenne_set_gdi_text_observer(observe_list, &seen);
+        InvalidateRect(list, nullptr, TRUE);
+        UpdateWindow(list);
+        valdrenne_set_gdi_text_observer(nullptr, nullptr);
+        UpdateWindow(list);  // the list has taken the height of its lines
+
+        const DrawnOption* shortest = nullptr;
+        const DrawnOption* wrapped = nullptr;
+        for (const DrawnOption& d : seen) {
+            if (d.text == "Pay") shortest = &d;
+            if (d.text == longest) wrapped = &d;
+        }
+        ASSERT_NE(shortest, nullptr);
+        ASSERT_NE(wrapped, nullptr);
+        const int line = shortest->drawn.bottom - shortest->drawn.top;
+        ASSERT_GT(line, 0);
+        EXPECT_GE(wrapped->drawn.bottom - wrapped->drawn.top, 2 * line)
+            << "the long option keeps the font's lines and takes more of them";
+        RECT client{};
+        ValdrenneGetClientRect(list, &client);
+        EXPECT_GE(wrapped->ink.left, client.left);
+        EXPECT_LE(wrapped->ink.right, client.right) << "its ink stays inside the list";
+        EXPECT_LE(wrapped->ink.bottom, client.bottom) << "the list is as high as its lines";
+        for (int y = wrapped->ink.top; y < wrapped->ink.bottom; ++y)
+            ASSERT_EQ(big_card_choice_option_at(list, y), 1) << "the option's line at y " << y;
+        EXPECT_EQ(big_card_choice_option_at(list, shortest->ink.top), 0);
+        EXPECT_EQ(big_card_choice_option_at(list, wrapped->drawn.bottom + line), 2) << "the option below it";
+    }
 }
 
 TEST(BigCardChoice, TheChosenMarkAndTheLayout)

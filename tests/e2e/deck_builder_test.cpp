@@ -1,6 +1,7 @@
 // The deck builder in a real window, driven only with real X input from outside the program, as a player meets it:
 // the world's deck builder only shows the deck (a press on a card is answered with a word why in a message box, no
-// card follows the mouse, and a double click and a key given while the box is up do nothing); a town's deck builder moves a card out of the deck and back in with the mouse, asks how many copies
+// card follows the mouse, and a double click on the deck builder while the box is up does nothing; the box takes the
+// keyboard, and answers Enter, Escape and Space as well as a click); a town's deck builder moves a card out of the deck and back in with the mouse, asks how many copies
 // a Shift-drag moves over the deck builder as it stood, takes the first drag after a deck button whose pointer
 // jumps straight to the strip, and shows a statistics table whose rows and columns are labelled in place; a game
 // loaded with its second deck playing opens the world's deck builder on that deck.
@@ -161,11 +162,10 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     EXPECT_LT(held.difference(shown, kRodArtX + 200 - 90, kRodArtY + 304 - 60, kRodArtX + 200 + 60, kRodArtY + 304 + 60), 100)
         << "a picture of the card follows the mouse where the deck is only shown";
     ASSERT_NE(refused.window.id, 0u);
-    // While the box is up, a double click on another card of the deck and Escape, given to the deck builder's own
-    // window: the box's owner refuses them. Once the box is answered, neither acts: no second word why for the card,
-    // no card leaves the deck, and the deck builder, which Escape would close, stays.
+    // While the box is up, a double click on another card of the deck, given to the deck builder's own window: the
+    // box's owner refuses it. Once the box is answered, it does not act: no second word why for the card, and no card
+    // leaves the deck. (The keyboard is the box's while it stands: a key answers it, as the test below shows.)
     g->double_click(kCentaurX, kCentaurY + 60);
-    g->key("Escape");
     ASSERT_TRUE(answer_message_box(*g, refused));
     const Frame after_box = g->wait_for("the deck builder after the message, nothing given during it acting",
                                         [&](const Frame& f) { return deck_builder_screen(f) && g->other_window().id == 0; });
@@ -267,6 +267,45 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     ASSERT_FALSE(table.empty());
     g->keep(table, "statistics");
     read_statistics(table);
+}
+
+// The box that says why a card of the world's deck builder stays takes the keyboard as it comes up: Enter, Escape
+// and Space each answer it, as they answer the program's other boxes, and none of them reaches the deck builder under
+// it (Escape would close it).
+TEST_F(DeckBuilder, TheWordWhyACardStaysIsAnsweredWithEnterEscapeOrSpace)
+{
+    auto g = game();
+    g->start("deck box keys");
+    start_new_game(*g);
+    if (HasFatalFailure()) return;
+    const Frame shown = act_until(*g, [&] { g->click(48, 157); }, "the world's deck builder", deck_builder_screen);
+    ASSERT_FALSE(shown.empty());
+    // Each press on another card: two presses on one spot in the double-click time are one gesture, whose second
+    // press is no click once the box has come and gone.
+    const struct {
+        const char* key;
+        int x, y;
+    } answers[] = {{"Return", kRodArtX, kRodArtY}, {"Escape", kCentaurX, kCentaurY + 60}, {"space", kCentaurX, 450}};
+    for (const auto& [key, x, y] : answers) {
+        SCOPED_TRACE(key);
+        g->move(x, y);
+        g->press();
+        for (int step = 1; step <= 8; ++step) g->move(x + 25 * step, y + 20 * step);
+        const MessageBox box = wait_message_box(*g, std::string("the word why the card stays, to answer with ") + key);
+        g->release();
+        ASSERT_NE(box.window.id, 0u);
+        const int went = g->unmapped(box.window.id);
+        g->key(key);
+        ASSERT_FALSE(g->wait_for(std::string("the box answered with ") + key, [&](const Frame&) { return g->unmapped(box.window.id) > went; })
+                         .empty());
+        const Frame after = g->wait_for("the deck builder after the box", [&](const Frame& f) {
+            return deck_builder_screen(f) && g->other_window().id == 0;
+        });
+        ASSERT_FALSE(after.empty());
+        EXPECT_TRUE(same_deck_count(after, shown) && same_deck_strip(after, shown)) << "the deck changed where it is only shown";
+    }
+    // The deck builder still answers its own keys: Escape leaves it for the world.
+    ASSERT_FALSE(act_until(*g, [&] { g->key("Escape"); }, "back in the world", world_screen).empty());
 }
 
 }  // namespace

@@ -351,6 +351,16 @@ public:
     void press(int button = 1) const { xdotool({"mousedown", std::to_string(button)}); }
     void release(int button = 1) const { xdotool({"mouseup", std::to_string(button)}); }
     void key(const std::string& name) const { xdotool({"key", name}); }
+    // The program stopped, and let go on: input given meanwhile waits in the X server and reaches the program all at
+    // once when it goes on, as it does a player's on a machine that held the program up.
+    void pause() const
+    {
+        if (pid_ > 0) kill(pid_, SIGSTOP);
+    }
+    void resume() const
+    {
+        if (pid_ > 0) kill(pid_, SIGCONT);
+    }
     void key_down(const std::string& name) const { xdotool({"keydown", name}); }
     void key_up(const std::string& name) const { xdotool({"keyup", name}); }
     void type(const std::string& text) const { xdotool({"type", "--delay", "80", text}); }

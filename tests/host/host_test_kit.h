@@ -21,6 +21,7 @@
 #include "support/test_support.h"
 #include "win32/font_faces.h"
 #include "win32/gdi_compat.h"
+#include "win32/input_gestures.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_pump.h"
 #include "win32/winuser_runtime.h"
@@ -77,6 +78,7 @@ inline void reset_input_state()
     SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
     SDL_SetModState(SDL_KMOD_NONE);
     valdrenne_win32_reset();
+    valdrenne_input_gestures_reset();
     valdrenne_input_script_reset();
     g_held_arrows = HeldArrows{};
     while (PopQueuedKeyInput() != 0) {

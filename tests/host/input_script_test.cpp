@@ -8,6 +8,7 @@
 #include "host_test_kit.h"
 #include "support/test_support.h"
 #include "win32/clock.h"
+#include "win32/input_gestures.h"
 
 HOST_WINDOW_TEST_FILE();
 
@@ -105,6 +106,19 @@ TEST_F(InputScriptTest, AStepWaitsForAnEmptyQueueAndAWaitTakesItsFrames)
     ASSERT_EQ(e.size(), 2u);
     EXPECT_EQ(e[0].key.key, SDLK_RETURN);
     EXPECT_EQ(valdrenne_input_script_frames(), 6);
+}
+
+// A script gives its input to what it sees: while a screen that came has had no frame presented, input given would be
+// given to the one before it, and the step waits for the frame.
+TEST_F(InputScriptTest, AStepWaitsUntilTheScreenThatCameHasShown)
+{
+    load("key Return\n");
+    valdrenne_input_screen_changed();
+    EXPECT_TRUE(frame().empty()) << "fed before the screen showed";
+    valdrenne_input_frame_presented();
+    const std::vector<SDL_Event> e = frame();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].key.key, SDLK_RETURN);
 }
 
 TEST_F(InputScriptTest, LinesThatAreNotStepsAreRefusedWithTheirNumber)

@@ -1,8 +1,9 @@
 // The duel's and the deck builder's screens answer a click and a key given in one batch (the press and the release,
-// or the key's press and release, pushed before one poll) once the screen shows, and one given as it opens, before
-// the frame that first draws it: a window of the board (the duel's through the compositor, the deck builder's through
-// its own mouse translation) and a modal dialog's button (a built-in control, operated through the ImGui bridge) and
-// keys. The events go through the mode's own pump as SDL delivers a player's input.
+// or the key's press and release, pushed before one poll) once the screen shows, and nothing of one given as it opens,
+// before the frame that first draws it (given to what showed before): a window of the board (the duel's through the
+// compositor, the deck builder's through its own mouse translation) and a modal dialog's button (a built-in control,
+// operated through the ImGui bridge) and keys. The events go through the mode's own pump as SDL delivers a player's
+// input.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,8 +28,8 @@ namespace {
 using Mode = hostkit::ImGuiMode;
 using hostkit::kImGuiModes;
 
-// When the input is given: in the poll of the frame that first shows the screen, or in one batch once it has shown
-// for a few frames.
+// When the input is given: in the poll of the frame that first shows the screen (before the player could see it), or
+// in one batch once it has shown for a few frames.
 enum class Given { AsItOpens, OnceShown };
 
 const char* moment(Given when)
@@ -105,6 +106,12 @@ TEST_F(KeptInputInAMode, AWindowOfTheBoardHearsTheClickPressThenReleaseAndTheKey
                 for (int n = 0; n < 3; ++n) frame(mode);
             click(300, 200);
             key(SDLK_RETURN);
+            // Given as the screen opens, none of it is the board's: the same given once it shows is, once.
+            if (when == Given::AsItOpens) {
+                for (int n = 0; n < 3; ++n) frame(mode);
+                click(300, 200);
+                key(SDLK_RETURN);
+            }
             for (int n = 0; n < 4; ++n) frame(mode);
             // The mouse's messages in their order, and the key (the deck builder's mouse reaches the window a frame
             // later than the keyboard).
@@ -112,7 +119,7 @@ TEST_F(KeptInputInAMode, AWindowOfTheBoardHearsTheClickPressThenReleaseAndTheKey
             for (const Posted& p : g_heard) (p.message == WM_KEYDOWN ? keys : mouse).push_back(p);
             EXPECT_EQ(mouse, (std::vector<Posted>{{board, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 120)},
                                                   {board, WM_LBUTTONUP, 0, MAKELPARAM(200, 120)}}))
-                << "the press and the release, where the click was";
+                << "the press and the release of the click given once the board showed, where it was";
             EXPECT_EQ(keys, (std::vector<Posted>{{board, WM_KEYDOWN, VK_RETURN, 0}}));
             ValdrenneDestroyWindow(board);
             mode.end();
@@ -136,10 +143,11 @@ DialogRun g_run{Given::OnceShown, true};
 
 PumpProc g_mode_pump = nullptr;
 
-// The mode's pump, giving the run's input at its moment; the dialog is ended by its procedure.
+// The mode's pump, giving the run's input at its moment, and once the dialog has shown for a few frames in any case
+// (the input given as it opened is not its); the dialog is ended by its procedure.
 int32_t giving_pump(int32_t wait)
 {
-    const bool give = g_run.when == Given::AsItOpens ? g_run.frames == 0 : g_run.frames == 4;
+    const bool give = (g_run.when == Given::AsItOpens && g_run.frames == 0) || g_run.frames == 4;
     if (give && valdrenne_win32_active_dialog() != nullptr) {
         RECT ok{};
         ValdrenneGetWindowRect(g_ok, &ok);
@@ -191,6 +199,7 @@ TEST_F(KeptInputInAMode, ADialogsButtonAndKeysAnswerIt)
                 valdrenne_win32_set_pump_proc(giving_pump);
                 const INT_PTR answer = DialogBoxParamA(nullptr, kDialogId, board, ending_procedure, 0);
                 EXPECT_EQ(answer, with_click ? IDOK : IDCANCEL) << "after " << g_run.frames << " frames";
+                EXPECT_GT(g_run.frames, 4) << "the dialog answered what was given before it showed";
                 ValdrenneDestroyWindow(board);
                 mode.end();
             }

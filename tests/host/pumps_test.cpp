@@ -15,6 +15,7 @@
 #include "host_test_kit.h"
 #include "support/test_support.h"
 #include "win32/gdi_compat.h"
+#include "win32/input_gestures.h"
 #include "win32/winbase_compat.h"
 #include "win32/clock.h"
 #include "win32/winuser_focus.h"
@@ -533,8 +534,8 @@ TEST_F(PumpTest, ModeSwitchesInstallTheirPumpAndGoBackToTheAdventure)
 }
 
 // The click that opens the duel or the deck builder is pressed in the adventure and let go in the other screen's pump.
-// Back in the adventure nothing is held: its wait for the release pumps nothing, and the next click is the screen's,
-// not the release of one long given.
+// Back in the adventure nothing is held: its wait for the release pumps nothing, and the next click given once the
+// screen shows is the screen's, not the release of one long given.
 TEST_F(PumpTest, BackFromAModeTheAdventureHoldsNoButtonTheModeLetGo)
 {
     const int32_t mouse_active = g_legacy_mouse_active;
@@ -553,9 +554,11 @@ TEST_F(PumpTest, BackFromAModeTheAdventureHoldsNoButtonTheModeLetGo)
         EXPECT_EQ(g_mouse_button_down_mask, 0) << "the button the mode let go";
         EXPECT_EQ(g_mouse_button_released_mask, 0);
 
-        hostkit::push({button_event(600, 40, SDL_BUTTON_LEFT, true), button_event(600, 40, SDL_BUTTON_LEFT, false)});
+        const uint32_t frames = valdrenne_input_frames_presented();
         ClearInputAndWaitForMouseRelease();
-        EXPECT_TRUE(SDL_HasEvents(SDL_EVENT_MOUSE_BUTTON_DOWN, SDL_EVENT_MOUSE_BUTTON_UP)) << "the wait took the next click";
+        EXPECT_EQ(valdrenne_input_frames_presented(), frames) << "the wait pumped for a release";
+        UpdateMouseSnapshot();  // the screen's first frame
+        hostkit::push({button_event(600, 40, SDL_BUTTON_LEFT, true), button_event(600, 40, SDL_BUTTON_LEFT, false)});
         UpdateMouseSnapshot();
         EXPECT_EQ(g_mouse_button_mask_snapshot, 1) << "the click reaches the adventure's screen";
         EXPECT_EQ(g_mouse_x_snapshot, 600);

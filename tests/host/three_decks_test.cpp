@@ -44,6 +44,7 @@
 #include "data/card_pool_hooks.h"
 #include "data/card_pool_removal.h"
 #include "data/carddata.h"
+#include "data/checked_format.h"
 #include "data/savegame.h"
 #include "deck/card_moves.h"
 #include "deck/deck_model.h"
@@ -56,6 +57,7 @@
 #include "duel/duel_entry.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_handoff.h"
+#include "duel/duel_pool_account.h"
 #include "duel/next_duel_promises.h"
 #include "host/tolva_runtime.h"
 #include "support/test_support.h"
@@ -258,6 +260,7 @@ protected:
         BindAdventureSaveVariables();
         g_valdrenne_difficulty = 0;
         SpendNextDuelPromises();
+        duel_pool_account_open(1);  // the trades the model plays are of the player's own deck
         self_ = this;
     }
     void TearDown() override
@@ -514,33 +517,37 @@ protected:
         int& in = model_.cards[internal].decks[static_cast<size_t>(model_.active)];
         in -= std::min(n, in);
     }
-    // n copies sold out of the deck (from_deck) or out of the collection, each at the town's price; answers the decks
-    // the player must be told of.
-    unsigned model_sold(int internal, int n, bool from_deck)
+    // n copies sold out of the deck (from_deck) or out of the collection, each at the town's price; answers the copies
+    // each deck lost that the player must be told of.
+    std::array<int, 3> model_sold(int internal, int n, bool from_deck)
     {
-        unsigned told = 0;
+        std::array<int, 3> told{};
         for (int k = 0; k < n && model_.cards.count(internal) != 0; ++k) {
-            told |= model_.remove(internal, from_deck ? model_.active : -1);
+            const unsigned decks = model_.remove(internal, from_deck ? model_.active : -1);
+            for (int d = 0; d < 3; ++d) told[static_cast<size_t>(d)] += static_cast<int>((decks >> d) & 1u);
             model_.gold += price_of(internal);
         }
         return told;
     }
     int outside_copies(int internal) const { return model_.outside(internal); }
 
-    // The words the deck builder's box shows for the decks told of, a line each; "" none.
-    static std::string told_words(unsigned told)
+    // The words the deck builder's box shows for the copies each deck lost, a line each: one copy by the section's
+    // first line, more by its second with their number; "" none.
+    static std::string told_words(const std::array<int, 3>& told)
     {
         std::string words;
         for (int k = 0; k < 3; ++k) {
-            if ((told & (1u << k)) == 0) continue;
-            char line[DECK_TEXT_LINE_BYTES];
-            deckdll_format_line_number("menus", "DECKLOSESCOPY", k + 1, line, sizeof line);
+            const int copies = told[static_cast<size_t>(k)];
+            if (copies == 0) continue;
+            char format[DECK_TEXT_LINE_BYTES], line[DECK_TEXT_LINE_BYTES];
+            deckdll_text_line("menus", "DECKLOSESCOPY", copies == 1 ? 1 : 2, format, sizeof format);
+            checked_sprintf(line, sizeof line, format, k + 1, copies);
             words += (words.empty() ? "" : "\n") + std::string(line);
         }
         return words;
     }
     // The box the sale showed, if any, against the decks the model tells of.
-    void check_told(unsigned told, const std::string& step)
+    void check_told(const std::array<int, 3>& told, const std::string& step)
     {
         char line[DECK_TEXT_LINE_BYTES];
         deckdll_format_line_number("menus", "DECKLOSESCOPY", 1, line, sizeof line);

@@ -271,4 +271,83 @@ TEST_F(Ledger, AScreenReadingKeyEventsItselfTakesNoRepeatOfAKeyHeldBeforeIt)
     EXPECT_EQ(valdrenne_input_key_event_refused(&e), 1) << "not the next screen's";
 }
 
+// ---- the view ------------------------------------------------------------------------------------------------------------
+
+// A screen answers only input given once it is on view: from the first frame presented after it came, or, for a screen
+// an opening animation shows, from that animation's first frame until it takes input.
+TEST_F(Ledger, InputReadBeforeTheScreensFirstFrameWasGivenBeforeIt)
+{
+    valdrenne_input_frame_presented();
+    const uint32_t on_the_screen_before = valdrenne_input_frames_presented();
+    valdrenne_input_screen_changed();
+    EXPECT_EQ(valdrenne_input_view_pending(), 1) << "no frame has shown the new screen";
+    const uint32_t read_before_its_frame = valdrenne_input_frames_presented();  // read by the pump that presents it
+    valdrenne_input_frame_presented();
+    EXPECT_EQ(valdrenne_input_view_pending(), 0);
+    const uint32_t read_after_its_frame = valdrenne_input_frames_presented();
+    EXPECT_EQ(valdrenne_input_given_before_view(on_the_screen_before), 1);
+    EXPECT_EQ(valdrenne_input_given_before_view(read_before_its_frame), 1);
+    EXPECT_EQ(valdrenne_input_given_before_view(read_after_its_frame), 0);
+
+    // A message box is a window of its own: the screen under it showed all along, and what was given to it is its.
+    valdrenne_input_box_went();
+    EXPECT_EQ(valdrenne_input_given_before_view(read_after_its_frame), 0);
+
+    // An opening zoom shows the screen from its first frame; the screen's first wait and its panels come later, while
+    // it still opens, and the input given during the zoom stays its own. Once it took input, the next screen is new.
+    valdrenne_input_view_opening();
+    valdrenne_input_frame_presented();
+    const uint32_t during_the_zoom = valdrenne_input_frames_presented();
+    valdrenne_input_view_opening();  // a second animation of the same opening
+    valdrenne_input_frame_presented();
+    valdrenne_input_screen_changed();  // its first wait
+    valdrenne_input_view_changed();
+    EXPECT_EQ(valdrenne_input_given_before_view(during_the_zoom), 0) << "given while the zoom showed the screen";
+    valdrenne_input_key_taken(valdrenne_input_key_given('a', 0));
+    valdrenne_input_screen_changed();
+    EXPECT_EQ(valdrenne_input_given_before_view(during_the_zoom), 1) << "the screen after it";
+}
+
+// The window modes' pumps read an event and hand it on at once: whatever a player gave before the screen's first frame
+// is dropped as it is read, the press with its release, the key with its repeats and its text; a key's release goes on
+// (a reader that saw its press must see it end).
+TEST_F(Ledger, TheWindowModesDropWhatWasGivenBeforeTheScreenShowed)
+{
+    SDL_Event key;
+    SDL_zero(key);
+    key.type = SDL_EVENT_KEY_DOWN;
+    key.key.key = SDLK_RETURN;
+    SDL_Event text;
+    SDL_zero(text);
+    text.type = SDL_EVENT_TEXT_INPUT;
+    SDL_Event key_up = key;
+    key_up.type = SDL_EVENT_KEY_UP;
+    SDL_Event wheel;
+    SDL_zero(wheel);
+    wheel.type = SDL_EVENT_MOUSE_WHEEL;
+    SDL_Event press = button(true, 100, 100, 1), release = button(false, 100, 100, 1);
+
+    valdrenne_input_screen_changed();  // a dialog came: its first frame is still to be presented
+    EXPECT_EQ(valdrenne_input_gesture_drops(&key, nullptr), 1) << "the key";
+    EXPECT_EQ(valdrenne_input_gesture_drops(&text, nullptr), 1) << "its text";
+    EXPECT_EQ(valdrenne_input_gesture_drops(&wheel, nullptr), 1) << "a wheel step";
+    EXPECT_EQ(valdrenne_input_gesture_drops(&press, nullptr), 1) << "a press";
+    valdrenne_input_frame_presented();
+    EXPECT_EQ(valdrenne_input_gesture_drops(&release, nullptr), 1) << "its release, read once the dialog shows";
+    EXPECT_EQ(valdrenne_input_gesture_drops(&key_up, nullptr), 0) << "the key's release";
+    key.key.repeat = true;
+    EXPECT_EQ(valdrenne_input_gesture_drops(&key, nullptr), 1) << "the held key's repeat";
+    EXPECT_EQ(valdrenne_input_gesture_drops(&text, nullptr), 1) << "the repeat's text";
+
+    // Given once the dialog shows, each is the dialog's.
+    key.key.repeat = false;
+    EXPECT_EQ(valdrenne_input_gesture_drops(&key, nullptr), 0);
+    EXPECT_EQ(valdrenne_input_gesture_drops(&text, nullptr), 0);
+    key.key.repeat = true;
+    EXPECT_EQ(valdrenne_input_gesture_drops(&key, nullptr), 0) << "its repeat";
+    EXPECT_EQ(valdrenne_input_gesture_drops(&wheel, nullptr), 0);
+    EXPECT_EQ(valdrenne_input_gesture_drops(&press, nullptr), 0);
+    EXPECT_EQ(valdrenne_input_gesture_drops(&release, nullptr), 0);
+}
+
 }  // namespace

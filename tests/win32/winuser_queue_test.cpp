@@ -400,6 +400,37 @@ TEST_F(Queue, DispatchDeliversToLiveWindowsAndCallsOnlyRecordedTimerProcedures)
     EXPECT_EQ(ValdrenneTranslateMessage(&m), 0);
 }
 
+// The pumps post the characters of typed text; Enter and Escape type none there, and the loop's translation of their
+// key message gives the window its character, after the key, as Windows' does. No other key is translated.
+TEST_F(Queue, TranslationGivesEnterAndEscapeTheirCharacters)
+{
+    HWND window = create("w", 0);
+    validate_all();
+    const struct {
+        WPARAM key;
+        UINT message;
+        bool translated;
+    } cases[] = {
+        {VK_RETURN, WM_KEYDOWN, true}, {VK_ESCAPE, WM_KEYDOWN, true}, {VK_RETURN, WM_KEYUP, false},
+        {VK_SPACE, WM_KEYDOWN, false}, {'A', WM_KEYDOWN, false},      {VK_TAB, WM_KEYDOWN, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.key) + (c.message == WM_KEYDOWN ? " down" : " up"));
+        MSG key{window, c.message, c.key, 0, 0, {0, 0}};
+        EXPECT_EQ(ValdrenneTranslateMessage(&key), c.translated ? TRUE : FALSE);
+        MSG m;
+        if (c.translated) {
+            ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+            EXPECT_EQ(m.hwnd, window);
+            EXPECT_EQ(m.message, static_cast<UINT>(WM_CHAR));
+            EXPECT_EQ(m.wParam, c.key);
+        }
+        EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) << "nothing else is posted";
+    }
+    MSG thread_key{nullptr, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+    EXPECT_EQ(ValdrenneTranslateMessage(&thread_key), FALSE) << "a key of no window";
+}
+
 TEST_F(Queue, MessagesForAWindowDestroyedAfterPostingAreDroppedAtDispatch)
 {
     HWND window = create("w", 0);

@@ -35,6 +35,7 @@
 #include "duel/duel_main_phase_combat_damage.h"
 #include "duel/duel_mana.h"
 #include "duel/duel_play_observer.h"
+#include "duel/duel_pool_account.h"
 #include "duel/duel_queries.h"
 #include "duel/duel_question_guard.h"
 #include "duel/duel_screen_iface.h"
@@ -1023,7 +1024,7 @@ inline void clean_up_after_duel()
     g_opponent_starting_card_id_2 = -1;
     g_duel_ai_mode_state = 0;
     for (int& weight : g_ai_combat_value_weights) weight = 8;
-    if (g_restore_deck_after_duel) std::memcpy(deck, g_deck_restore_buffer, sizeof(g_deck_restore_buffer));
+    duel_pool_account_close(nullptr, 0);
     g_duel_active = 0;
     g_attacking_creature_count = 0;
     g_duel_extra_turn_player = -1;

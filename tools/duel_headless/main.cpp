@@ -355,7 +355,9 @@ int main(int argc, char** argv)
         std::printf("The computer opponent's decisions:\n");
         headless::print_decision_times(stdout, times, !options.virtual_clock);
     }
-    // Each error is on standard error as the engine met it (a question loop with the cards it was about).
+    // Each error is on standard error as the engine met it (a question loop with the cards it was about). A loop
+    // met in the computer's look-ahead fails the run too: the duel's own play went on by the rules, but the trial
+    // stood on a board the duel can reach, where the same question loops the same way.
     std::printf("Engine errors: %d\n", engine_errors);
     if (options.check_combat) {
         std::fputs(check.summary().c_str(), stdout);

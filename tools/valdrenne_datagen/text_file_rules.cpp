@@ -105,7 +105,7 @@ std::vector<TextSectionRule> build_rules()
         {UI, UI, "DIALOG_STARTCOINFLIP", 1, ""},
         {UI, UI, "DIALOG_COINFLIP", 2, ""},
         {UI, UI, "DIALOG_PLAYORDRAW", 9, "0:s 7-8:s"},
-        {UI, UI, "DIALOG_MULLIGAN", 12, "0:s 2:s 4-9:s"},
+        {UI, UI, "DIALOG_MULLIGAN", 14, "0:s 2:s 4-9:s 12:s"},
         {UI, UI, "DIALOG_MANABURN", 3, "1:sd 2:d"},
         {UI, UI, "DIALOG_ENDDUEL", 2, "0:s"},
         {UI, UI, "DIALOG_GAUNTLETENDDUEL", 4, ""},
@@ -535,8 +535,8 @@ std::vector<TextSectionRule> build_rules()
         {MENUS, MENUS, "SELLCARD", 1, "0:d"},
         // The sale of a card the town pays nothing for, which is not made.
         {MENUS, MENUS, "NOSALE", 1, ""},
-        // Another deck that loses a copy of the card a sale took (its number).
-        {MENUS, MENUS, "DECKLOSESCOPY", 1, "0:d"},
+        // Another deck that loses a copy of the card a sale took (its number), or several (its number, the copies).
+        {MENUS, MENUS, "DECKLOSESCOPY", 2, "0:d 1:dd"},
         {MENUS, MENUS, "FULLCARD", 1, ""},
         {MENUS, MENUS, "DECKCLEAR_RESTORE", 2, ""},
         {MENUS, MENUS, "DECKSURFACE_STANDALONE", 10, ""},
@@ -630,7 +630,7 @@ std::vector<TextSectionRule> build_rules()
          "3-4:s 5-6:ss 7-8:s 9-10:ss 11:s 13:d 20:s 21:d 23:ds 38:ss 39:s 41-42:s 44:ss 45-46:s 47:ss", 48},
         // 32-33 the defeat screens' heading and their way on; 34 a count of three special rules or more; 35 another
         // deck that loses a copy of a card that leaves the pool (its number).
-        {ADV, ADV, "ENCOUNTER_POSTDUEL", 36, "3-4:s 8-15:s 16-17:d 19:s 21:s 28-29:s 31:d 32:s 34:d 35:d", 36},
+        {ADV, ADV, "ENCOUNTER_POSTDUEL", 37, "3-4:s 8-15:s 16-17:d 19:s 21:s 28-29:s 31:d 32:s 34:d 35:d 36:s", 37},
         {ADV, ADV, "VISIT", 35,
          "2-5:s 8:s 10-11:s 13-14:s 18-23:s 26-27:s 28:ds 30:d 31:ss 32:ssd", 35},
         {ADV, ADV, "VISIT_CITYBUY", 4, "1-2:d", 4},

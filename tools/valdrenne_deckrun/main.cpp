@@ -3,7 +3,7 @@
 // back. With the scripted-input seam (VALDRENNE_INPUT_SCRIPT, VALDRENNE_FRAME_BUDGET, VALDRENNE_SCREENSHOT) and
 // SDL's headless drivers a test drives the deck builder as a player would and checks the screenshots.
 //
-//   valdrenne_deckrun ROOT [--standalone] [--difficulty N] [--mode N] [--spell-copies N]
+//   valdrenne_deckrun ROOT [--standalone] [--difficulty N] [--mode N] [--spell-copies N] [--shared]
 //
 // The mode is the adventure's: 0 only shows the deck (the world's deck command), 1 edits it (the default), 3
 // edits and sells (a town: a city of no land of its own prices the cards), 5 edits before the final duel.
@@ -14,6 +14,8 @@
 //   message: <caption>: <text>
 // After the visit the pool is printed as "pool: <in deck 0> <in the library>" and each pool card as
 //   card <card id> <copies in deck 0> <copies in the library>
+// With "--shared" every card of the pool belongs to deck 2 as well, so that a sale takes copies from a deck other than
+// the one edited and its box names it.
 // The standalone form ("--standalone") opens the deck builder without the adventure (its own menus, the deck
 // files of the PlayDeck folder) and prints "deckfile: <path>" when a deck was saved.
 #include <SDL3/SDL.h>
@@ -46,6 +48,7 @@ namespace {
 
 bool answer_first_button(const SDL_MessageBoxData* box, int* button_id)
 {
+    valdrenne_input_script_box_shown();
     std::string text = box->message != nullptr ? box->message : "";
     for (char& c : text)
         if (c == '\n') c = '|';
@@ -65,14 +68,15 @@ bool spell(int card_id)
 
 // Fills the host's pool: deck 0 holds the lands and the first twenty spells (`copies` of each), the library thirty
 // more (two of each).
-void fill_pool(int copies)
+void fill_pool(int copies, bool shared)
 {
     int n = 0;
-    auto add = [&n](int card_id, int count, bool in_deck) {
+    const int second = shared ? 1 << 17 : 0;
+    auto add = [&n, second](int card_id, int count, bool in_deck) {
         const int internal = CardTypeFromID(card_id);
         if (internal < 0) return;
         for (int k = 0; k < count && n < CARD_POOL_ENTRIES; ++k)
-            deck[n++] = in_deck ? (internal | 1 << 16) : (internal | 0x4000);
+            deck[n++] = (in_deck ? (internal | 1 << 16) : (internal | 0x4000)) | second;
     };
     for (int land : {239, 126, 91, 164, 188}) add(land, 6, true);
     int spells = 0;
@@ -115,15 +119,17 @@ std::string absolute_root(const char* root)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: valdrenne_deckrun ROOT [--standalone] [--difficulty N] [--mode N] [--spell-copies N]\n");
+        std::fprintf(stderr, "usage: valdrenne_deckrun ROOT [--standalone] [--difficulty N] [--mode N] [--spell-copies N] [--shared]\n");
         return 2;
     }
     const std::string root = absolute_root(argv[1]);
     bool standalone = false;
     int mode = DECK_MODE_EDIT;
     int copies = 2;
+    bool shared = false;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--standalone") == 0) standalone = true;
+        else if (std::strcmp(argv[i], "--shared") == 0) shared = true;
         else if (std::strcmp(argv[i], "--difficulty") == 0 && i + 1 < argc) g_valdrenne_difficulty = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--mode") == 0 && i + 1 < argc) mode = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--spell-copies") == 0 && i + 1 < argc) copies = std::atoi(argv[++i]);
@@ -158,7 +164,7 @@ int main(int argc, char** argv)
     SDL_SetRenderLogicalPresentation(g_renderer, global_screen_width, global_screen_height,
                                      SDL_LOGICAL_PRESENTATION_LETTERBOX);
     SDL_StartTextInput(g_window);
-    fill_pool(copies);
+    fill_pool(copies, shared);
     // The world magic whose town field, once cleared, lifts the copy limit (the adventure's sixth shop entry).
     if (copies > 2) Scards[5].town = 1;
     Gold = 250;

@@ -1,0 +1,16 @@
+// The keyboard of a message box SDL shows on X11. SDL draws the box in a window of its own, from a process of its
+// own, and nothing gives that window the keyboard: without a window manager (and under some, for a box that belongs
+// to no window) the keys stay with the game's window, which refuses what comes while the box is up, and only a click
+// answers the box. While the box is up, a watcher on a connection of its own hands the box the keyboard as soon as it
+// shows, turns Space into the box's default (its Return default, the button a Windows box has the focus on), and
+// gives the keyboard back to the window that had it once the box is gone. Enter and Escape the box answers itself.
+#pragma once
+
+#include <SDL3/SDL.h>
+
+// Starts the watcher for a box about to be shown (nothing on another video driver than X11, or when the X server
+// cannot be reached): the handle to end it with, or NULL. The box is the first top-level window the X server shows
+// that it did not show as this call was made.
+void* valdrenne_message_box_keys_begin();
+// The box has been answered: the watcher gives the keyboard back and ends.
+void valdrenne_message_box_keys_end(void* watcher);

@@ -1,0 +1,221 @@
+#include "win32/message_box_keys.h"
+
+#include <xcb/xcb.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The keysyms the watcher needs, as X names them.
+constexpr xcb_keysym_t kSpace = 0x0020;
+constexpr xcb_keysym_t kReturn = 0xff0d;
+
+// How often the watcher looks for the box, and at its keys: a box comes up in a few of these.
+constexpr Uint32 kLookMs = 5;
+
+struct Watcher {
+    std::atomic<bool> done{false};
+    SDL_Thread* thread = nullptr;
+    xcb_connection_t* c = nullptr;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    xcb_window_t had_focus = XCB_WINDOW_NONE;  // the window with the keyboard before the box
+    std::set<xcb_window_t> before;             // the top-level windows shown before the box
+    xcb_keycode_t space = 0, enter = 0;
+    xcb_atom_t wm_state = XCB_ATOM_NONE;
+};
+
+// The keycode the keyboard gives the keysym (0 when none does).
+xcb_keycode_t keycode_of(xcb_connection_t* c, xcb_keysym_t keysym)
+{
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* map =
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<uint8_t>(count)), nullptr);
+    if (map == nullptr) return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+    xcb_keycode_t found = 0;
+    for (int k = 0; k < count && found == 0; ++k)
+        for (int i = 0; i < map->keysyms_per_keycode; ++i)
+            if (syms[k * map->keysyms_per_keycode + i] == keysym) {
+                found = static_cast<xcb_keycode_t>(setup->min_keycode + k);
+                break;
+            }
+    std::free(map);
+    return found;
+}
+
+// The children of a window (none when the server would not say, as for a window gone meanwhile).
+std::vector<xcb_window_t> children_of(xcb_connection_t* c, xcb_window_t window)
+{
+    std::vector<xcb_window_t> windows;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+    if (tree == nullptr) return windows;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    windows.assign(children, children + xcb_query_tree_children_length(tree));
+    std::free(tree);
+    return windows;
+}
+
+bool viewable(xcb_connection_t* c, xcb_window_t window)
+{
+    xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool shown = a != nullptr && a->map_state == XCB_MAP_STATE_VIEWABLE && !a->override_redirect;
+    std::free(a);
+    return shown;
+}
+
+// The top-level windows shown now. A window's id tells no window from the next: the box before this one may have
+// gone a moment ago and left its id to this one, so a window is told new by being shown now and not before.
+std::set<xcb_window_t> shown_windows(xcb_connection_t* c, xcb_window_t root)
+{
+    std::set<xcb_window_t> shown;
+    for (const xcb_window_t window : children_of(c, root))
+        if (viewable(c, window)) shown.insert(window);
+    return shown;
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t found = a != nullptr ? a->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(a);
+    return found;
+}
+
+bool has_property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property)
+{
+    xcb_get_property_reply_t* p = xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr);
+    const bool has = p != nullptr && p->type != XCB_ATOM_NONE;
+    std::free(p);
+    return has;
+}
+
+// The box's own window under a top-level one: under a window manager the top-level window is the manager's frame,
+// and the client's window inside it carries the manager's WM_STATE; without one, the top-level window is the box's.
+xcb_window_t client_window(xcb_connection_t* c, xcb_window_t top, xcb_atom_t wm_state)
+{
+    if (wm_state == XCB_ATOM_NONE || has_property(c, top, wm_state)) return top;
+    std::vector<xcb_window_t> level = children_of(c, top);
+    for (int depth = 0; depth < 4 && !level.empty(); ++depth) {
+        std::vector<xcb_window_t> next;
+        for (const xcb_window_t window : level) {
+            if (has_property(c, window, wm_state)) return window;
+            for (const xcb_window_t child : children_of(c, window)) next.push_back(child);
+        }
+        level = std::move(next);
+    }
+    return top;
+}
+
+// A request whose failure (the box gone meanwhile) concerns nobody: its error is taken here, not left to a handler.
+void quietly(xcb_connection_t* c, xcb_void_cookie_t cookie)
+{
+    std::free(xcb_request_check(c, cookie));
+}
+
+// The key's press and release, as the keyboard would send them to the box.
+void send_key(xcb_connection_t* c, xcb_window_t root, xcb_window_t box, xcb_keycode_t key)
+{
+    for (const uint8_t type : {uint8_t{XCB_KEY_PRESS}, uint8_t{XCB_KEY_RELEASE}}) {
+        xcb_key_press_event_t e;
+        std::memset(&e, 0, sizeof e);
+        e.response_type = type;
+        e.detail = key;
+        e.time = XCB_CURRENT_TIME;
+        e.root = root;
+        e.event = box;
+        e.same_screen = 1;
+        quietly(c, xcb_send_event_checked(c, 0, box, type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                                          reinterpret_cast<const char*>(&e)));
+    }
+}
+
+int SDLCALL watch(void* data)
+{
+    Watcher* w = static_cast<Watcher*>(data);
+    xcb_connection_t* c = w->c;
+    xcb_window_t box = XCB_WINDOW_NONE;
+    bool gone = false, space_down = false;
+    while (!w->done.load()) {
+        if (box == XCB_WINDOW_NONE) {
+            for (const xcb_window_t window : shown_windows(c, w->root)) {
+                if (w->before.count(window) != 0) continue;
+                box = client_window(c, window, w->wm_state);
+                const uint32_t mask = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                quietly(c, xcb_change_window_attributes_checked(c, box, XCB_CW_EVENT_MASK, &mask));
+                quietly(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, box, XCB_CURRENT_TIME));
+                break;
+            }
+        }
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+            const uint8_t type = e->response_type & 0x7F;
+            if (type == XCB_KEY_PRESS && reinterpret_cast<xcb_key_press_event_t*>(e)->detail == w->space) {
+                space_down = true;
+            } else if (type == XCB_KEY_RELEASE && reinterpret_cast<xcb_key_release_event_t*>(e)->detail == w->space && space_down) {
+                space_down = false;
+                if (!gone && w->enter != 0) send_key(c, w->root, box, w->enter);
+            } else if (type == XCB_DESTROY_NOTIFY || type == XCB_UNMAP_NOTIFY) {
+                gone = true;
+            }
+            std::free(e);
+        }
+        xcb_flush(c);
+        if (xcb_connection_has_error(c)) break;
+        SDL_Delay(kLookMs);
+    }
+    // The box is gone: the keyboard goes back to the window that had it.
+    if (box != XCB_WINDOW_NONE) quietly(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_POINTER_ROOT, w->had_focus, XCB_CURRENT_TIME));
+    return 0;
+}
+
+void close_watcher(Watcher* w)
+{
+    xcb_disconnect(w->c);
+    delete w;
+}
+
+}  // namespace
+
+void* valdrenne_message_box_keys_begin()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return nullptr;
+    Watcher* w = new Watcher;
+    int screen_number = 0;
+    w->c = xcb_connect(nullptr, &screen_number);
+    if (xcb_connection_has_error(w->c)) {
+        close_watcher(w);
+        return nullptr;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(w->c));
+    for (int i = 0; i < screen_number && screens.rem > 0; ++i) xcb_screen_next(&screens);
+    w->root = screens.data->root;
+    // What stands before the box comes is known before it is asked for: the box may be up a moment later.
+    xcb_get_input_focus_reply_t* had = xcb_get_input_focus_reply(w->c, xcb_get_input_focus(w->c), nullptr);
+    w->had_focus = had != nullptr ? had->focus : static_cast<xcb_window_t>(XCB_INPUT_FOCUS_POINTER_ROOT);
+    std::free(had);
+    w->before = shown_windows(w->c, w->root);
+    w->space = keycode_of(w->c, kSpace);
+    w->enter = keycode_of(w->c, kReturn);
+    w->wm_state = atom(w->c, "WM_STATE");
+    w->thread = SDL_CreateThread(watch, "message box keys", w);
+    if (w->thread == nullptr) {
+        close_watcher(w);
+        return nullptr;
+    }
+    return w;
+}
+
+void valdrenne_message_box_keys_end(void* watcher)
+{
+    Watcher* w = static_cast<Watcher*>(watcher);
+    if (w == nullptr) return;
+    w->done.store(true);
+    SDL_WaitThread(w->thread, nullptr);
+    close_watcher(w);
+}
