@@ -36,6 +36,7 @@
 #include "art/text.h"
 #include "data/duel_state_flags.h"
 #include "data/global_state.h"
+#include "duel/duel_handoff.h"
 #include "host/input_translate.h"
 #include "support/test_support.h"
 #include "win32/asset_manager.h"
@@ -328,6 +329,9 @@ inline void reset_adventure_state()
     g_text_menu_color_selected = 227;
     g_text_menu_abort_requested = 0;
     g_pending_ui_action_code = 0;
+    // The developer's switch that shows the whole world (and keeps the quest's words off the encounter's board) is
+    // off unless a test turns it on.
+    g_reveal_all_world_info = 0;
 }
 
 // The line a test file that uses the fixture writes after its includes.

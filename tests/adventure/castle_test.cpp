@@ -184,6 +184,9 @@ protected:
         LocationTest::SetUp();
         SetEndgameExitFunction([](int status) { throw EndOfProgram{status}; });
         g_valdrenne_difficulty = 0;
+        // The robot reads the tune to know the wizard has fallen: no tune plays yet, whatever ending another test
+        // reached.
+        g_world_location_music_track_id = -1;
     }
     void TearDown() override
     {

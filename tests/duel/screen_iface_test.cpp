@@ -99,8 +99,8 @@ TEST_F(ScreenInterfaceTest, TheStackDisplayMakesWayAroundTheHumansChoiceOfATarge
                   0);
         EXPECT_EQ(g_screen_calls, c.calls) << "restored only when it made way here";
     }
-    // The computer's choice, with no search behind it: at Apprentice it takes a target by chance, above it a choice
-    // its search did not make is no choice at all; either way the screen is left alone.
+    // The computer's choice, with no search behind it: at every level its evaluator picks a target; either way the
+    // screen is left alone.
     for (const int level : vtest::kLevels) {
         SCOPED_TRACE(vtest::level_name(level));
         const vtest::ScopedLevel at(level);
@@ -110,8 +110,9 @@ TEST_F(ScreenInterfaceTest, TheStackDisplayMakesWayAroundTheHumansChoiceOfATarge
         int computers[2] = {7, 7};
         const int chose =
             C_real_select_target(1, 2, 0, TARGET_KIND_PLAYERS, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, 0, 0, 0, "pick", 0, computers);
-        EXPECT_EQ(chose, level == 0 ? 1 : 0);
-        EXPECT_EQ(computers[0] != 7, level == 0) << "the computer chose";
+        EXPECT_EQ(chose, 1);
+        EXPECT_NE(computers[0], 7) << "the computer chose";
+        EXPECT_EQ(g_spell_fizzled, 0);
         EXPECT_TRUE(g_screen_calls.empty()) << "the computer's choice leaves the screen alone";
     }
     g_spell_fizzled = 0;
