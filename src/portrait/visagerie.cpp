@@ -174,25 +174,6 @@ void draw_normal(int row)
     g_ignore_mouse_hit_test = 0;
 }
 
-// The key queue is the adventure's, and keys pressed before the editor's first frame was on the screen (an Escape
-// while the colour menu faded out and the editor was set up) were not meant for the editor: the one that cancels
-// it would end it before the player saw it. The first frame is shown, what arrived until then is taken, and the
-// queue is emptied.
-void drop_keys_pressed_before_the_editor_showed()
-{
-    if (valdrenne_win32_pump(0) == 0) g_worker_should_exit = 1;
-    MSG message{};
-    while (!g_worker_should_exit && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            g_worker_should_exit = 1;
-            break;
-        }
-        ValdrenneTranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-    while (HasQueuedKeyInput()) PopQueuedKeyInput();
-}
-
 void run_editor_loop()
 {
     int hovered = -1;
@@ -241,10 +222,9 @@ int VisagerieWorkerThread()
     g_worker_should_exit = 0;
     g_worker_exit_code = 0;
     visagerie_g_ui_tick_count = 0;
-    if (set_up_screen()) {
-        drop_keys_pressed_before_the_editor_showed();
-        run_editor_loop();
-    }
+    // Keys and clicks given before the editor's first frame was on view (an Escape while the colour menu left) are
+    // not the editor's: the input layer drops them before the loop reads them.
+    if (set_up_screen()) run_editor_loop();
     ReleaseVisagerieAssets();
     valdrenne_chdir(g_start_directory);
     if (g_main_hwnd != nullptr) SendMessageA(g_main_hwnd, WM_QUIT, static_cast<WPARAM>(g_worker_exit_code), 0);

@@ -291,8 +291,8 @@ TEST_F(Editor, TheFirstScreenShowsTheSetArrowsWholeAndTheLabelsBetweenThem)
     }
 }
 
-// An Escape pressed while the colour menu fades out belongs to that menu's moment: the editor that opens after it
-// stays open, and its Accept writes the portrait.
+// An Escape pressed once the colour was chosen, while the colour menu still shows and leaves, belongs to that menu's
+// moment: the editor that opens after it stays open, and its Accept writes the portrait.
 TEST_F(Editor, AnEscapePressedBeforeTheEditorOpensDoesNotCancelIt)
 {
     const std::string script = "wait 3\n"
@@ -301,8 +301,7 @@ TEST_F(Editor, AnEscapePressedBeforeTheEditorOpensDoesNotCancelIt)
                                "click 664 675\n"  // the fourth level
                                "wait 3\n"
                                "click 300 527\n"  // green: a click of one batch, taken on the next frame's release
-                               "wait 1\n"
-                               "key Escape\n"     // during the fade to the editor
+                               "key Escape\n"     // on that frame, the colour menu's last
                                "wait 6\n"
                                "screenshot " + shot("editor.png") + "\n" + kAccept + "wait 8\n" + kLeaveTheGame;
     const ProgramRun run = run_script(scratch_, script);
