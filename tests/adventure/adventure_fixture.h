@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -350,6 +351,20 @@ inline void run_row(const std::string& name, const std::function<void()>& row)
     }
 }
 
+// The creatures' rules as the program starts with them (taken before any test runs): the final duel raises its
+// adversary's tier by the level and a lair's elder creature takes over the last row, in the program's one table.
+inline const std::vector<MonsterDefinition> g_program_creature_rules(std::begin(g_valdrenne_monster_definitions),
+                                                                     std::end(g_valdrenne_monster_definitions));
+
+// Puts the creatures' rules back as the program starts with them (their names are the loaded texts' and stay).
+inline void restore_creature_rules()
+{
+    constexpr size_t rules = offsetof(MonsterDefinition, gender);
+    for (size_t i = 0; i < g_program_creature_rules.size(); ++i)
+        std::memcpy(reinterpret_cast<char*>(&g_valdrenne_monster_definitions[i]) + rules,
+                    reinterpret_cast<const char*>(&g_program_creature_rules[i]) + rules, sizeof(MonsterDefinition) - rules);
+}
+
 class AdventureTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -357,6 +372,7 @@ protected:
         const std::string missing = g_adventure_environment->missing_kit_line(kAdventureKitLine);
         ASSERT_TRUE(missing.empty()) << missing;
         reset_adventure_state();
+        restore_creature_rules();
     }
     void TearDown() override
     {
