@@ -16,7 +16,7 @@ constexpr int kRowDuels = 8;
 
 void measure(benchmark::State& state, int difficulty, bool rows_deck, int duels)
 {
-    headless::bind_behaviours_once();
+    headless::use_catalogue_table();
     headless::fill_card_record_codes_from_catalogue();
     static const std::vector<int> rows = headless::implemented_rows();
     headless::StrengthComparison last;

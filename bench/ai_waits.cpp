@@ -15,7 +15,7 @@ constexpr int kDuels = 20;
 
 void BM_PersonsWaits(benchmark::State& state)
 {
-    headless::bind_behaviours_once();
+    headless::use_catalogue_table();
     headless::fill_card_record_codes_from_catalogue();
     headless::DecisionTimes times;
     for (auto _ : state) {

@@ -63,7 +63,7 @@ namespace {
 // Plain creature rows without keywords (every one can block every other), smallest first.
 std::vector<int> plain_rows()
 {
-    headless::bind_behaviours_once();
+    headless::use_catalogue_table();
     std::vector<int> rows;
     for (int row = 0; row < CARD_FIRST_EFFECT_ROW; ++row)
         if (headless::playable_plain_creature(row) && global_cards_data[row].abilities == 0) rows.push_back(row);

@@ -10,7 +10,7 @@ namespace {
 
 void run_duels(benchmark::State& state, bool chooser_plays_computer)
 {
-    headless::bind_behaviours_once();
+    headless::use_catalogue_table();
     uint64_t game = 0;
     uint64_t calls = 0;
     uint64_t turns = 0;

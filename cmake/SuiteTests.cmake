@@ -12,9 +12,10 @@ set(VALDRENNE_TEST_GROUP 16 CACHE STRING "At most this many tests of a suite run
 # Consecutive small suites of a program share a process up to this many tests, named by their suites joined with "+":
 # a sanitized process costs most of a second to start and end, and a test file's shared set-up (the adventure's
 # generated data folder, its fonts and pages) seconds; packed so, the sanitized suite takes a third less time. Each
-# suite starts with the folders its process's environments named (tests/support/suite_folders.cpp), whatever the suite
-# before it named. Other state a suite leaves set meets the next suite of its pack: a pack is always the same suites
-# in the same order, so a suite that fails only there fails every time, and is mended by setting up what it reads.
+# suite starts with the folders its process's environments named, then those of the environment its file uses
+# (tests/support/suite_folders.cpp), whatever the suite before it named. Other state a suite leaves set meets the next suite of its pack: a pack is always the same suites
+# in the same order, so a suite that fails only there fails every time, and is mended by setting up what it reads
+# (scripts/test-orders.sh runs a program's suites alone, in these packs and shuffled, and prints what differs).
 # 0 runs every suite alone.
 set(VALDRENNE_TEST_PACK 16 CACHE STRING "Consecutive small suites share one process up to this many tests (0: never)")
 # The suites VALDRENNE_TEST_HEAVY_SUITES matches (a regular expression the caller sets) take seconds a test: they run

@@ -437,6 +437,16 @@ CardBackground* GetCardBackgroundPointer(const RawCardRecord* record)
     return &g_cardBackgrounds[CARDBK_VestrimonLand];
 }
 
+namespace {
+// The frames named as missing or damaged in this run.
+std::set<std::string> g_named_frames;
+}  // namespace
+
+void DrawCardLib_ForgetNamedFrames()
+{
+    g_named_frames.clear();
+}
+
 int LoadCardBackground(CardBackground* background)
 {
     if (background == nullptr) return 0;
@@ -446,8 +456,7 @@ int LoadCardBackground(CardBackground* background)
     background->picture = load_pic(path);
     if (background->picture == nullptr) {
         // Asked again at every card of its kind: the frame is named once for the run, as the folder holds it.
-        static std::set<std::string> reported;
-        if (reported.insert(background->name).second) {
+        if (g_named_frames.insert(background->name).second) {
             const std::string file = std::string(background->name) + ".pic";
             std::fprintf(stderr, "valdrenne: %s %s; its cards are drawn without their frame\n",
                          valdrenne_data_file_shown_name(global_cardart_directory, file.c_str()).c_str(),

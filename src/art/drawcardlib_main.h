@@ -89,6 +89,9 @@ int DrawCardLib_InitializeFromRoot(const char* root);
 // The data folder's file that made the last start answer 0, as the player finds it there ("CARDS.DAT",
 // "Tt0298m_.TTF", "CardArt/CardBack.pic"); "" when no file was at fault.
 const char* DrawCardLib_FailedFile();
+// Forgets which card frames were named as missing or damaged, so that the next failure of each is named again (tests;
+// a process that starts a new run).
+void DrawCardLib_ForgetNamedFrames();
 int read_cfg(HINSTANCE instance);
 int prepare_fonts_and_imgs();
 // Frees the fonts, the pictures, the backgrounds and the pen, and removes the font files.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "duel/duel_ai.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_damage.h"
 #include "duel/duel_events.h"
@@ -123,6 +124,8 @@ void reset_duel_state_tables()
     g_required_mana_color_mask = 0;
 
     reset_duel_shared_globals();
+    // A duel starts with no search of the computer's under way, whatever the duel before left.
+    forget_ai_search();
     reset_response_window_state();
     reset_duel_exit_state();
     g_affected_card_controller = g_affected_card = -1;

@@ -35,8 +35,9 @@ void reset_duel_exit_state();
 
 // Empties every table of the duel's rules state: all instance slots free, zones, ante and deck lists empty,
 // the timestamp list, the stack, the mana pools, declarations and charge, the battlefield summary and the
-// damage record, the event context and the dispatch globals, and the shared globals at their start values.
-// What a duel's set-up starts from before it fills anything; the card table is left as it is.
+// damage record, the event context and the dispatch globals, the shared globals at their start values, and no search
+// of the computer's under way. What a duel's set-up starts from before it fills anything; the card table is left as
+// it is.
 void reset_duel_state_tables();
 
 // Reports a broken engine invariant and ends the process (status 255) after writing the report to stderr.

@@ -415,6 +415,8 @@ LRESULT wndproc_TOLVAGAME_MainClass(HWND window, UINT message, WPARAM wparam, LP
     switch (message) {
     case WM_CREATE:
         reset_duel_screen_state();
+        // A window made anew is not closing, whatever window of an earlier duel was closed.
+        g_duel_main_window_closing = 0;
         if (!create_duel_child_windows(window)) return -1;
         g_duel_windows.palette = ValdrenneCreateWindowExA(0, "TOLVA_PaletteClass", "Palette", 0x80CC0000, 20, 20, 300,
                                                           350, window, nullptr, nullptr, nullptr);

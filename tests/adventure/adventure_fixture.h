@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +35,9 @@
 #include "art/lib.h"
 #include "art/page_access.h"
 #include "art/text.h"
+#include "data/duel_state_flags.h"
 #include "data/global_state.h"
+#include "duel/duel_handoff.h"
 #include "host/input_translate.h"
 #include "support/test_support.h"
 #include "win32/asset_manager.h"
@@ -195,7 +198,7 @@ inline constexpr char kAdventureFamilies[] =
 // The families the test files with a test to run name (the program holds every file of the folder).
 inline std::string selected_families();
 
-class AdventureEnvironment : public ::testing::Environment {
+class AdventureEnvironment : public ::testing::Environment, public vtest::SuiteStartState {
 public:
     void SetUp() override
     {
@@ -213,20 +216,16 @@ public:
         valdrenne_assets_set_root(data_->path().c_str());
         valdrenne_clock_set_virtual(1000, 0);
 
-        global_screen_width = 1024;
-        global_screen_height = 768;
-        global_main_hdc = valdrenne_create_screen_dc(1024, 768);
-        ASSERT_NE(global_main_hdc, nullptr);
-        ASSERT_NE(InitializeGraphicsSystem(1024, 768, 32), nullptr);
-        CreateAdventurePages();
-        LoadAdventureFonts();
-        LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
-        LoadAdventureDialogFrames();
+        screen_dc_ = valdrenne_create_screen_dc(1024, 768);
+        ASSERT_NE(screen_dc_, nullptr);
+        name_screen();
         g_advbuttons_ini_file = valdrenne_fopen("advButtons.txt", "rt");
         ASSERT_NE(g_advbuttons_ini_file, nullptr);
-        g_legacy_mouse_active = -1;
-        SetAdventureHostPump(Script::pump);
     }
+    // Each suite of the kit's files starts on the kit's screen, its pages and the scripted input, whatever a suite of
+    // another kit in the same program left (the host's pumps let the screen go, the portrait editor's start shuts the
+    // graphics down).
+    void name_for_suite() override { name_screen(); }
     void TearDown() override
     {
         SetAdventureHostPump(nullptr);
@@ -235,7 +234,8 @@ public:
         FreeAllIniStringTables();
         ShutdownFontSlots();
         ShutdownGraphicsSystem();
-        valdrenne_destroy_screen_dc(global_main_hdc);
+        valdrenne_destroy_screen_dc(screen_dc_);
+        screen_dc_ = nullptr;
         global_main_hdc = nullptr;
         valdrenne_clock_set_real();
         if (!old_cwd_.empty()) (void)chdir(old_cwd_.c_str());
@@ -255,9 +255,28 @@ public:
     }
 
 private:
+    // The 1024 x 768 screen the adventure draws on, with its pages, fonts, palette and dialog frames (made again when
+    // the graphics system was shut down), the pointer taken by the adventure and its input through the script.
+    static void name_screen()
+    {
+        global_screen_width = 1024;
+        global_screen_height = 768;
+        global_main_hdc = screen_dc_;
+        if (ArtMemoryPage(2) == nullptr) {
+            ASSERT_NE(InitializeGraphicsSystem(1024, 768, 32), nullptr);
+            CreateAdventurePages();
+            LoadAdventureFonts();
+            LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
+            LoadAdventureDialogFrames();
+        }
+        g_legacy_mouse_active = -1;
+        SetAdventureHostPump(Script::pump);
+    }
+
     static inline std::unique_ptr<vtest::TempDir> data_;
     static inline std::unique_ptr<vtest::TempDir> user_;
     static inline std::string old_cwd_;
+    static inline HDC screen_dc_ = nullptr;
 };
 
 inline vtest::FileEnvironment* const g_adventure_environment = vtest::add_file_environment(new AdventureEnvironment);
@@ -289,9 +308,12 @@ inline std::string user_file(const std::string& name)
     return AdventureEnvironment::user_path() + "/" + name;
 }
 
-// Every test starts with no input queued, the pointer at the corner, the world screen's level and the first font.
+// Every test starts with no input queued, the pointer at the corner, the world screen's level and the first font, and
+// outside a duel (the adventure's screens wait for no input while one is under way, whatever suite started it).
 inline void reset_adventure_state()
 {
+    g_duel_active = 0;
+    g_duel_ai_mode_state = 0;
     script().reset();
     while (HasQueuedKeyInput()) PopQueuedKeyInput();
     g_key_input_queue_count = 0;
@@ -308,6 +330,9 @@ inline void reset_adventure_state()
     g_text_menu_color_selected = 227;
     g_text_menu_abort_requested = 0;
     g_pending_ui_action_code = 0;
+    // The developer's switch that shows the whole world (and keeps the quest's words off the encounter's board) is
+    // off unless a test turns it on.
+    g_reveal_all_world_info = 0;
 }
 
 // The line a test file that uses the fixture writes after its includes.
@@ -326,6 +351,20 @@ inline void run_row(const std::string& name, const std::function<void()>& row)
     }
 }
 
+// The creatures' rules as the program starts with them (taken before any test runs): the final duel raises its
+// adversary's tier by the level and a lair's elder creature takes over the last row, in the program's one table.
+inline const std::vector<MonsterDefinition> g_program_creature_rules(std::begin(g_valdrenne_monster_definitions),
+                                                                     std::end(g_valdrenne_monster_definitions));
+
+// Puts the creatures' rules back as the program starts with them (their names are the loaded texts' and stay).
+inline void restore_creature_rules()
+{
+    constexpr size_t rules = offsetof(MonsterDefinition, gender);
+    for (size_t i = 0; i < g_program_creature_rules.size(); ++i)
+        std::memcpy(reinterpret_cast<char*>(&g_valdrenne_monster_definitions[i]) + rules,
+                    reinterpret_cast<const char*>(&g_program_creature_rules[i]) + rules, sizeof(MonsterDefinition) - rules);
+}
+
 class AdventureTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -333,6 +372,7 @@ protected:
         const std::string missing = g_adventure_environment->missing_kit_line(kAdventureKitLine);
         ASSERT_TRUE(missing.empty()) << missing;
         reset_adventure_state();
+        restore_creature_rules();
     }
     void TearDown() override
     {

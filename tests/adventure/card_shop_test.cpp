@@ -7,6 +7,7 @@
 #include "adventure/new_game.h"
 #include "adventure/world_page.h"
 #include "adventure_fixture.h"
+#include "support/level_scope.h"
 #include "data/card_csv.h"
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
@@ -207,26 +208,31 @@ TEST_F(CardShop, EachPlaceHoldsItsRaritiesOneLandAndNoArtifactOnOddPlaces)
 
 TEST_F(CardShop, ASoldPlaceRestocksOnlyAfterTheDelayOthersKeepTheirCards)
 {
-    town_on(1, 3);
-    g_valdrenne_difficulty = 2;  // delay 2 x 5 + 15 = 25 days
-    valdrenne_srand(9);
-    ASSERT_EQ(StockTownShop(0, 4), 4);
-    for (int k = 0; k < 8; ++k) g_town_slots[0].shop_cards[k] = g_town_shop_card_ids[k];
-    const int kept = g_town_shop_card_ids[1];
-    g_town_slots[0].shop_cards[2] = -1;  // place 2 sold on day 100
-    g_town_slots[0].restock_stamps[2] = 100;
-    for (int k : {0, 1, 3}) g_town_slots[0].restock_stamps[k] = -1000;
+    for (const int level : vtest::kLevels) {
+        SCOPED_TRACE(vtest::level_name(level));
+        const vtest::ScopedLevel at(level);
+        const int delay = 5 * level + 15;  // 15, 20, 25 and 30 days
+        town_on(1, 3);
+        g_quest_restock_timer = 100;
+        valdrenne_srand(9);
+        ASSERT_EQ(StockTownShop(0, 4), 4);
+        for (int k = 0; k < 8; ++k) g_town_slots[0].shop_cards[k] = g_town_shop_card_ids[k];
+        const int kept = g_town_shop_card_ids[1];
+        g_town_slots[0].shop_cards[2] = -1;  // place 2 sold on day 100
+        g_town_slots[0].restock_stamps[2] = 100;
+        for (int k : {0, 1, 3}) g_town_slots[0].restock_stamps[k] = -1000;
 
-    g_quest_restock_timer = 124;
-    EXPECT_EQ(StockTownShop(0, 4), 0) << "nothing is drawn on day 124";
-    EXPECT_EQ(g_town_shop_card_ids[2], -1);
-    EXPECT_EQ(g_town_shop_card_prices[2], 0);
-    EXPECT_EQ(g_town_shop_card_ids[1], kept);
+        g_quest_restock_timer = 100 + delay - 1;
+        EXPECT_EQ(StockTownShop(0, 4), 0) << "nothing is drawn on day " << g_quest_restock_timer;
+        EXPECT_EQ(g_town_shop_card_ids[2], -1);
+        EXPECT_EQ(g_town_shop_card_prices[2], 0);
+        EXPECT_EQ(g_town_shop_card_ids[1], kept);
 
-    g_quest_restock_timer = 125;
-    EXPECT_EQ(StockTownShop(0, 4), 1) << "day 125 restocks the sold place alone";
-    EXPECT_NE(g_town_shop_card_ids[2], -1);
-    EXPECT_EQ(g_town_shop_card_ids[1], kept);
+        g_quest_restock_timer = 100 + delay;
+        EXPECT_EQ(StockTownShop(0, 4), 1) << "day " << g_quest_restock_timer << " restocks the sold place alone";
+        EXPECT_NE(g_town_shop_card_ids[2], -1);
+        EXPECT_EQ(g_town_shop_card_ids[1], kept);
+    }
 }
 
 TEST_F(CardShop, APlaceNoCardFitsStaysEmptyWithALineInsteadOfDrawingForever)
@@ -246,26 +252,34 @@ TEST_F(CardShop, APlaceNoCardFitsStaysEmptyWithALineInsteadOfDrawingForever)
 
 TEST_F(CardShop, AHintPairOffersTheCardThatCompletesAPairThePlayerHalfOwns)
 {
-    // Pair 0 is offered at difficulty 0 only; pair 1 at every difficulty; pair 2 is a single-card hint.
+    // Pair k (0-3) of a and b is offered at level k alone; pair 4 of b and c at every level; pair 5 is a single-card
+    // hint.
     const int a = CardIDFromType(20), b = CardIDFromType(21), c = CardIDFromType(22);
-    const int pairs[3][2] = {{a, b}, {b, c}, {a, -1}};
-    const int masks[3] = {0x1, 0xF, 0xF};
-    for (int j = 0; j < 3; ++j) {
-        g_hint_card_pairs[j][0] = pairs[j][0];
-        g_hint_card_pairs[j][1] = pairs[j][1];
-        g_hint_difficulty_masks[j] = masks[j];
+    for (int j = 0; j < 4; ++j) {
+        g_hint_card_pairs[j][0] = a;
+        g_hint_card_pairs[j][1] = b;
+        g_hint_difficulty_masks[j] = 1 << j;
     }
-    g_hint_count = 3;
-    deck[0] = 20 | 0x4000;  // owns a, outside the active deck: still owned
-    EXPECT_EQ(DeckContainsCsvid(a), 1);
-    EXPECT_EQ(DeckContainsCsvid(b), 0);
-    EXPECT_EQ(FindHintPairIndexForOfferCard(21), 0) << "holding a, b is offered";
-    EXPECT_EQ(FindHintPairIndexForOfferCard(20), -1) << "a itself completes nothing";
-    EXPECT_EQ(FindHintPairIndexForOfferCard(22), -1) << "pair 1 needs b or c owned";
-    g_valdrenne_difficulty = 1;
-    EXPECT_EQ(FindHintPairIndexForOfferCard(21), -1) << "pair 0 is not offered at difficulty 1";
-    deck[1] = 22;  // owns c too: b completes pair 1 from its second card
-    EXPECT_EQ(FindHintPairIndexForOfferCard(21), 1);
+    g_hint_card_pairs[4][0] = b;
+    g_hint_card_pairs[4][1] = c;
+    g_hint_difficulty_masks[4] = 0xF;
+    g_hint_card_pairs[5][0] = a;
+    g_hint_card_pairs[5][1] = -1;
+    g_hint_difficulty_masks[5] = 0xF;
+    g_hint_count = 6;
+    for (const int level : vtest::kLevels) {
+        SCOPED_TRACE(vtest::level_name(level));
+        const vtest::ScopedLevel at(level);
+        for (int32_t& e : deck) e = -1;
+        deck[0] = 20 | 0x4000;  // owns a, outside the active deck: still owned
+        EXPECT_EQ(DeckContainsCsvid(a), 1);
+        EXPECT_EQ(DeckContainsCsvid(b), 0);
+        EXPECT_EQ(FindHintPairIndexForOfferCard(21), level) << "holding a, b is offered by the level's own pair";
+        EXPECT_EQ(FindHintPairIndexForOfferCard(20), -1) << "a itself completes nothing";
+        EXPECT_EQ(FindHintPairIndexForOfferCard(22), -1) << "pair 4 needs b or c owned";
+        deck[0] = 22;  // owns c alone: b completes pair 4 from its second card
+        EXPECT_EQ(FindHintPairIndexForOfferCard(21), 4);
+    }
 }
 
 }  // namespace

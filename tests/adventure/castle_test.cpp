@@ -11,6 +11,7 @@
 #include <string>
 
 #include "location_kit.h"
+#include "support/level_scope.h"
 
 #include "../../tools/duel_headless/row_decks.h"
 #include "adventure/world_generation.h"
@@ -183,6 +184,9 @@ protected:
         LocationTest::SetUp();
         SetEndgameExitFunction([](int status) { throw EndOfProgram{status}; });
         g_valdrenne_difficulty = 0;
+        // The robot reads the tune to know the wizard has fallen: no tune plays yet, whatever ending another test
+        // reached.
+        g_world_location_music_track_id = -1;
     }
     void TearDown() override
     {
@@ -748,9 +752,9 @@ protected:
         std::string intro;   // every text of the board's first picture, a line each
         std::string before;  // the line before the duel
     };
-    // The board entered, its first picture looked at and closed, one step onto a creature of the third row, the
-    // line before its duel kept, every text closed and the board left.
-    Told visit()
+    // The board entered, its first picture looked at and closed, one step onto a creature of the row given (the third
+    // by default), the line before its duel kept, every text closed and the board left.
+    Told visit(int row = kThirdRowCreature - DUNGEON_EVENT_CREATURE_FIRST)
     {
         Told told;
         script().wait(300);
@@ -762,9 +766,9 @@ protected:
         });
         script().key(kEnter);
         script().wait(100);
-        script().call([] {
+        script().call([row] {
             g_dungeon_grid[g_dungeon_player_x][g_dungeon_player_y - 1] =
-                DUNGEON_CELL_OPEN | DUNGEON_CELL_REVEALED | kThirdRowCreature << 4;
+                DUNGEON_CELL_OPEN | DUNGEON_CELL_REVEALED | (DUNGEON_EVENT_CREATURE_FIRST + row) << 4;
         });
         script().key(0x4700);
         script().wait(300);
@@ -816,6 +820,27 @@ TEST_F(CastlePromise, TheBoardTellsOnlyTheStartingCardsTheDuelWillHaveInPlay)
             EXPECT_EQ(told.intro.find(guardian) != std::string::npos, c.guardian_told) << told.intro;
         }
     }
+}
+
+// A castle's creature brings the wizard's siege cards from the row the level reaches: at Archmage from the first row
+// on, at Magus from the second, at Adept from the third, at Apprentice from the fourth; the card is the colour's
+// first siege card on the first row that brings one, its second on the next and its third beyond.
+TEST_F(CastlePromise, ACastlesCreatureBringsTheSiegeCardOfItsRowAndLevel)
+{
+    for (const int level : vtest::kLevels)
+        for (int row = 0; row < 4; ++row) {
+            SCOPED_TRACE(testing::Message() << vtest::level_name(level) << ", row " << row + 1);
+            const vtest::ScopedLevel at(level);
+            g_castle_dungeon_slots[kWhiteCastle].opening_card = -1;
+            g_next_duel_card_id = -1;
+            g_opponent_starting_card_id_1 = -1;
+            g_duels_fought = 0;
+            visit(row);
+            ASSERT_EQ(g_duels_fought, 1);
+            const int nth = row + level - 3;
+            const int expected = nth < 0 ? -1 : FindCardIndexByCsvid(g_siege_card_ids[5][nth > 2 ? 2 : nth]);
+            EXPECT_EQ(g_duel_opponent_card_1, expected);
+        }
 }
 
 // The place's page and the plaque after its duel say what the board's duels have in play: the white castle's card at

@@ -64,6 +64,7 @@ struct Kit : ScreenStateTest {
     using LocationTest::settle;
     using LocationTest::town_of_kind;
     using ScreenStateTest::world_behind;
+    using ScreenStateTest::start_again_after_the_games_end;
 };
 
 // A full card's flavour drawn small: its italic letters lean into each other and tesseract reads none of them, while

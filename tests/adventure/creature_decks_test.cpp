@@ -16,6 +16,7 @@
 #include "data/carddata.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_handoff.h"
+#include "support/level_scope.h"
 #include "support/suite_folders.h"
 #include "support/test_support.h"
 
@@ -185,21 +186,31 @@ TEST_F(CreatureDecks, SectionsAreTakenByColourAndVariantButAllCountTowardTheMini
 TEST_F(CreatureDecks, ACountOfZeroStandsForTheDifficultyAndZeroZeroEndsTheReading)
 {
     const std::string text = deck("4", "Pelloranite", cards(kFen, 40) + ".0\t0\n" + cards(kCrawler, 5));
-    // At difficulty 0 the 0/0 line ends the reading: the crawlers after it are not read.
-    EXPECT_EQ(read(text), 4);
-    EXPECT_EQ(stored_total(), 40);
-    // At difficulty 2 the taken line's working count is 2, so the reading goes on; the stored count stays 0.
-    g_valdrenne_difficulty = 2;
-    std::memset(list_, 0, sizeof list_);
-    EXPECT_EQ(read(text), 4);
-    EXPECT_EQ(list_[1][0], 0);
-    EXPECT_EQ(list_[1][1], 0);
-    EXPECT_EQ(list_[2][0], kCrawler);
-    // A 0/0 line the filters skip ends the reading at any difficulty.
-    std::memset(list_, 0, sizeof list_);
     const std::string skipped = deck("4", "Pelloranite", cards(kFen, 40) + ".vRED\n.0\t0\n" + cards(kCrawler, 5));
-    EXPECT_EQ(read(skipped), 4);
-    EXPECT_EQ(stored_total(), 40);
+    for (const int level : vtest::kLevels) {
+        SCOPED_TRACE(vtest::level_name(level));
+        const vtest::ScopedLevel at(level);
+        std::memset(list_, 0, sizeof list_);
+        EXPECT_EQ(read(text), 4);
+        if (level == 0) {
+            // At Apprentice the 0/0 line's working count is 0: it ends the reading, the crawlers after it unread.
+            EXPECT_EQ(stored_total(), 40);
+            EXPECT_EQ(list_[2][0], 0);
+        } else {
+            // Above it the line's working count is the level, so the reading goes on; the stored count stays 0. The
+            // line names no card of the database: as any card it lacks, it gives half its working count (rounded
+            // up on an odd entry) back from the lands before it: 40 + 5 less 1, 1 and 2.
+            EXPECT_EQ(list_[1][0], 0);
+            EXPECT_EQ(list_[1][1], 0);
+            EXPECT_EQ(list_[2][0], kCrawler);
+            const int total[] = {0, 44, 44, 43};
+            EXPECT_EQ(stored_total(), total[level]);
+        }
+        // A 0/0 line the filters skip ends the reading at every level.
+        std::memset(list_, 0, sizeof list_);
+        EXPECT_EQ(read(skipped), 4);
+        EXPECT_EQ(stored_total(), 40);
+    }
 }
 
 TEST_F(CreatureDecks, ACardTheDatabaseLacksGivesItsPlaceBackToTheLands)

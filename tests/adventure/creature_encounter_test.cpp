@@ -4,6 +4,7 @@
 // the special rules a duel starts with. Also the encounter's figures (reward level, bribe, handicap, which choices
 // are offered) and the lair a slot may hold instead.
 #include "adventure_fixture.h"
+#include "support/level_scope.h"
 
 #include <algorithm>
 #include <cstring>
@@ -143,28 +144,32 @@ TEST_F(Encounter, TheFiguresOfAnEncounter)
     } bribes[] = {{0, 0}, {1, 10}, {4, 40}, {12, 120}};
     for (const auto& b : bribes) EXPECT_EQ(EncounterBribeCost(b.level), b.cost) << b.level;
 
-    // The handicap: -3 for a newcomer, none after nine wins, at the hardest level or against a triple-ante creature.
+    // The handicap: -3 for a newcomer, none after nine wins, at Archmage or against a triple-ante creature.
     const struct {
-        int wins, difficulty, type, handicap;
-    } handicaps[] = {{0, 1, ordinary, -3}, {3, 1, ordinary, -2}, {8, 1, ordinary, -1}, {9, 1, ordinary, 0},
-                     {0, 3, ordinary, 0},  {0, 1, type_with(12), 0}};
-    for (const auto& h : handicaps) {
-        std::memset(g_duel_victory_log, 0, sizeof g_duel_victory_log);
-        for (int i = 0; i < h.wins; ++i) g_duel_victory_log[i] = 0x13;
-        g_valdrenne_difficulty = h.difficulty;
-        EXPECT_EQ(EncounterHandicap(h.type, 1), h.handicap) << h.wins << " wins at " << h.difficulty;
-    }
-
-    // The riddle: at the easiest level after two to four wins over the kind, at the next after exactly four.
+        int wins, type, handicap[4];  // at each level
+    } handicaps[] = {{0, ordinary, {-3, -3, -3, 0}}, {3, ordinary, {-2, -2, -2, 0}}, {8, ordinary, {-1, -1, -1, 0}},
+                     {9, ordinary, {0, 0, 0, 0}},    {0, type_with(12), {0, 0, 0, 0}}};
+    // The riddle: at Apprentice after two to four wins over the kind, at Adept after exactly four, above it never; and
+    // never away from the open land.
     const struct {
-        int difficulty, wins, place;
-        bool offered;
-    } riddles[] = {{0, 1, 0, false}, {0, 2, 0, true},  {0, 4, 0, true},  {0, 5, 0, false},
-                   {1, 3, 0, false}, {1, 4, 0, true},  {2, 4, 0, false}, {0, 3, 2, false}};
-    for (const auto& r : riddles) {
-        g_valdrenne_difficulty = r.difficulty;
-        EXPECT_EQ(EncounterOffersRiddle(r.wins, r.place), r.offered) << r.difficulty << "/" << r.wins << "/" << r.place;
+        int wins, place;
+        bool offered[4];
+    } riddles[] = {{1, 0, {false, false, false, false}}, {2, 0, {true, false, false, false}},
+                   {3, 0, {true, false, false, false}},  {4, 0, {true, true, false, false}},
+                   {5, 0, {false, false, false, false}}, {3, 2, {false, false, false, false}},
+                   {4, 1, {false, false, false, false}}};
+    for (const int level : vtest::kLevels) {
+        SCOPED_TRACE(vtest::level_name(level));
+        const vtest::ScopedLevel at(level);
+        for (const auto& h : handicaps) {
+            std::memset(g_duel_victory_log, 0, sizeof g_duel_victory_log);
+            for (int i = 0; i < h.wins; ++i) g_duel_victory_log[i] = 0x13;
+            EXPECT_EQ(EncounterHandicap(h.type, 1), h.handicap[level]) << h.wins << " wins";
+        }
+        for (const auto& r : riddles)
+            EXPECT_EQ(EncounterOffersRiddle(r.wins, r.place), r.offered[level]) << r.wins << " wins, place " << r.place;
     }
+    std::memset(g_duel_victory_log, 0, sizeof g_duel_victory_log);
     // The bribe: not to an army, not when the gold is short, not from a cowed creature, not for the pool's first card.
     Gold = 100;
     EXPECT_TRUE(EncounterOffersBribe(3, 0, 100, 4));

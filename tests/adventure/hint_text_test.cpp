@@ -9,6 +9,7 @@
 #include "adventure/hintText.h"
 #include "adventure/new_game.h"
 #include "adventure_fixture.h"
+#include "support/suite_folders.h"
 #include "art/text.h"
 #include "data/carddata.h"
 
@@ -102,6 +103,9 @@ TEST_F(HintText, TheHintNamesTheCardThePlayerLacksFirstAndReadsItsTextAtItsOffse
     const int a = CardIDFromType(20), b = CardIDFromType(21);
     const std::string name_a = global_cards_data[20].short_name, name_b = global_cards_data[21].short_name;
     const std::string header = "." + std::to_string(a) + " " + std::to_string(b) + " ABCD\n";
+    // The hints file is read from the current folder: the test's own, not the data folder every suite shares.
+    const vtest::TempDir folder;
+    const vtest::ScopedProgramFolder here(vtest::Folder::Current, folder.path());
     {
         std::ofstream hints("hints.txt", std::ios::binary);
         hints << header << "\n\nTrade them in the east.\nNot this line.\n"

@@ -18,6 +18,7 @@
 #include "adventure/world_records.h"
 #include "adventure/world_view.h"
 #include "adventure_fixture.h"
+#include "support/level_scope.h"
 #include "data/card_csv.h"
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
@@ -588,15 +589,21 @@ TEST_F(InfoScreens, TheStatsWindowFeedWeighsEachWizardAndRecordsItsEvents)
             t.holder_colour = 4;
             ++held;
         }
-    g_valdrenne_difficulty = 3;
     g_defeated_wizards_bitmap = 1 << 1;  // black
-    ShowStatsWindow(0, -1);
-    const StatwinData& d = g_statwin_data;
-    EXPECT_EQ(d.strength[0], 20) << "white: 31 wins, no town";
-    EXPECT_EQ(d.strength[1], 8) << "red: max(5, 20 - 4 x 3) with 25 wins";
-    EXPECT_EQ(d.towns[1], 4);
-    EXPECT_EQ(d.strength[4], 0) << "a defeated wizard";
-    EXPECT_EQ(statwin_last_show_type(), 0);
+    // A wizard's strength is 30 less the player's wins over it, or 20 less its towns times the level when that is
+    // more: red's four towns count nothing at Apprentice and 12 at Archmage.
+    const int red[] = {20, 16, 12, 8};
+    for (const int level : vtest::kLevels) {
+        SCOPED_TRACE(vtest::level_name(level));
+        const vtest::ScopedLevel at(level);
+        ShowStatsWindow(0, -1);
+        const StatwinData& d = g_statwin_data;
+        EXPECT_EQ(d.strength[0], 20) << "white: 31 wins, no town";
+        EXPECT_EQ(d.strength[1], red[level]) << "red: max(5, 20 - 4 x the level) with 25 wins";
+        EXPECT_EQ(d.towns[1], 4);
+        EXPECT_EQ(d.strength[4], 0) << "a defeated wizard";
+        EXPECT_EQ(statwin_last_show_type(), 0);
+    }
 
     const int shows = statwin_show_count();
     ShowStatsWindow(2, 9 | 5 << 16);

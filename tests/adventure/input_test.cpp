@@ -2,6 +2,7 @@
 // movement keys, the panel commands, the command menu, the world screen's command keys, the amulets and the
 // world-magic countdowns, and the waits; and the fixture itself when a run hangs or a file forgets its kit line.
 #include "adventure_fixture.h"
+#include "support/level_scope.h"
 
 #include <gtest/gtest-spi.h>
 
@@ -331,19 +332,29 @@ TEST_F(Amulets, TheDeckCommandAsksBeforeItUsesTheBlackAmulet)
     g_valdrenne_difficulty = 0;
 }
 
-TEST_F(Amulets, AtTheHardestDifficultyEveryUseTakesAnAmulet)
+// A use takes its amulet once in four at Apprentice, once in three at Adept, once in two at Magus and every time at
+// Archmage; the green amulet's world magic starts its countdown all the same.
+TEST_F(Amulets, AUseTakesItsAmuletWithTheLevelsChance)
 {
     close_every_word();
-    g_valdrenne_difficulty = 3;
-    own(3, 4);
-    for (int i = 0; i < 4; ++i) UseWorldAmulet(3);
-    EXPECT_EQ(g_amulet_inventory[2], 0);
-    EXPECT_EQ(Scards[6].countdown, 150) << "green sets world magic 6's countdown";
-    g_valdrenne_difficulty = 0;
-    own(3, 40);
-    for (int i = 0; i < 40; ++i) UseWorldAmulet(3);
-    EXPECT_GT(g_amulet_inventory[2], 0) << "at the easiest one use in four takes one";
-    EXPECT_LT(g_amulet_inventory[2], 40);
+    for (const int level : vtest::kLevels) {
+        SCOPED_TRACE(vtest::level_name(level));
+        const vtest::ScopedLevel at(level);
+        valdrenne_srand(static_cast<uint32_t>(17 + level));
+        const int uses = level == 3 ? 4 : 24;
+        own(3, uses);
+        Scards[6].countdown = 0;
+        for (int i = 0; i < uses; ++i) UseWorldAmulet(3);
+        const int taken = uses - g_amulet_inventory[2];
+        const int expected = uses / (4 - level);  // 6, 8, 12 and every one of 4
+        if (level == 3) {
+            EXPECT_EQ(taken, uses);
+        } else {
+            EXPECT_GE(taken, expected / 2) << "amulets taken by " << uses << " uses";
+            EXPECT_LE(taken, expected * 3 / 2) << "amulets taken by " << uses << " uses";
+        }
+        EXPECT_EQ(Scards[6].countdown, 150) << "green sets world magic 6's countdown";
+    }
 }
 
 TEST_F(Amulets, BlueTeleportsToLandAndStaysWhenThereIsNone)

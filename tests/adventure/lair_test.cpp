@@ -3,6 +3,7 @@
 // amulet trader with exactly 200 gold, the treasure's halving of amulets), the riddle's questions and answers, and
 // the lair text routines.
 #include "location_kit.h"
+#include "support/level_scope.h"
 
 #include <cstring>
 #include <string>
@@ -176,17 +177,38 @@ TEST_F(Lair, TheRiddleAsksAboutPropertiesTheCardHas)
     EXPECT_TRUE(CardHasRiddleProperty(card, 0));
     EXPECT_TRUE(CardHasRiddleProperty(card, 3)) << "flying";
     EXPECT_EQ(RiddleDirectAnswer(card, 0), 3);
-    // A difficulty of 0 always asks which of five cards has the property.
-    g_valdrenne_difficulty = 0;
-    int options = 0;
-    script().wait(5);
-    script().call([&] { options = g_text_menu_option_count; });
-    script().key(kEnter);  // the first card
-    script().wait(5);
-    script().key(kEnter);  // the card's view
-    const int right = RunCardRiddleChallenge();
-    EXPECT_EQ(options, 5);
-    EXPECT_TRUE(right == 0 || right == 1);
+    // The riddle asks the card's figure or ability outright (its nine figures or ten abilities to answer from) with a
+    // chance of a quarter a level, else which of five cards has the property: at Apprentice always the five cards,
+    // above it either, the direct question the more often the higher the level.
+    for (const int level : vtest::kLevels) {
+        SCOPED_TRACE(vtest::level_name(level));
+        const vtest::ScopedLevel at(level);
+        int direct = 0, five = 0;
+        for (int k = 0; k < 8; ++k) {
+            valdrenne_srand(static_cast<uint32_t>(100 * level + k));
+            int options = 0;
+            script().wait(5);
+            script().call([&] { options = g_text_menu_option_count; });
+            script().key(kEnter);  // the first answer
+            script().wait(5);
+            script().key(kEnter);  // the card's view
+            const int right = RunCardRiddleChallenge();
+            EXPECT_TRUE(right == 0 || right == 1);
+            EXPECT_TRUE(options == 5 || options == 9 || options == 10) << options << " answers";
+            (options == 5 ? five : direct) += 1;
+        }
+        if (level == 0) {
+            EXPECT_EQ(direct, 0) << "direct questions of 8";
+        } else {
+            EXPECT_GT(direct, 0) << "direct questions of 8";
+        }
+        if (level < 3) {
+            EXPECT_GT(five, 0) << "questions of five cards of 8";
+        }
+        if (level == 3) {
+            EXPECT_GE(direct, 3) << "direct questions of 8, each three times in four";
+        }
+    }
 }
 
 // The riddle's questions as the menu shows them: the direct question stands right above its nine answers (a lone

@@ -51,6 +51,10 @@ protected:
         vtest::write_file(user_file("saveDescs"), "By the river\n\n\n\n\nBefore the castle\n\n\n\n\n");
         g_loadsave_skip_esc = 0;
         g_loadsave_insert_mode = 0;
+        // The editor's caret blinks off on every eighth UI tick: each test starts a tick past the count's base, so
+        // that the caret shows through a test's few pumps, whatever time an earlier test left on the clock.
+        ConsumeUiTickCount();
+        valdrenne_clock_advance(static_cast<uint64_t>(g_timer_period_ms));
     }
     void TearDown() override
     {

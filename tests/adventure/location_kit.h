@@ -23,6 +23,7 @@
 #include "adventure/world_generation.h"
 #include "adventure/world_interface.h"
 #include "adventure_fixture.h"
+#include "data/card_db.h"
 #include "data/carddata.h"
 #include "duel/duel_events.h"
 #include "duel/duel_handoff.h"
@@ -76,6 +77,9 @@ class LocationTest : public AdventureTest {
 protected:
     static void SetUpTestSuite()
     {
+        // The kit's data holds no card database: the screens show no card picture (a kit that draws the cards, the
+        // screen state kit, loads the database after this), whatever database an earlier suite of the process read.
+        global_available_slots = 0;
         ASSERT_EQ(LoadAdvStringsFile("AdvStrings.txt"), 1);
         ASSERT_EQ(LoadAdvBlocksFile("AdvBlocks.txt"), 1);
         ASSERT_GT(LoadCardRaritiesAndCsvOffsets(), 600);

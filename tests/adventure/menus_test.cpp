@@ -21,24 +21,11 @@ constexpr int kColourRowX = 300;
 
 class Menus : public AdventureTest {
 protected:
-    // The rows a save enables read the player's folder: the saves another suite's game left there (a creature met,
-    // the quit question answered) go first.
-    void SetUp() override
-    {
-        AdventureTest::SetUp();
-        remove_saves();
-    }
-    void TearDown() override
-    {
-        remove_saves();
-        AdventureTest::TearDown();
-    }
-    static void remove_saves()
-    {
-        for (const char* name : {"tolva3.map", "tolva3.sve", "tolvab.map", "tolva3.fce", "tolva7.sve"})
-            std::remove((AdventureEnvironment::user_path() + "/" + name).c_str());
-    }
-    static void save_map(const char* name) { vtest::write_file(AdventureEnvironment::user_path() + "/" + name, "map"); }
+    // The rows the menu offers follow the saves in the player's folder: each test starts with a folder of its own,
+    // empty, whatever saves another suite left in the one the process names.
+    vtest::TempDir player_;
+    vtest::ScopedEnv player_folder_{"VALDRENNE_USER_DATA_DIR", player_.path().c_str()};
+    void save_map(const char* name) const { player_.write(name, "map"); }
 };
 
 bool reddish(Rgb c)

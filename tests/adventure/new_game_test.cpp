@@ -8,6 +8,7 @@
 #include "adventure/hintText.h"
 #include "adventure/new_game.h"
 #include "adventure_fixture.h"
+#include "support/level_scope.h"
 #include "data/card_csv.h"
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
@@ -102,30 +103,42 @@ TEST_F(NewGame, TheStarterDeckFollowsItsRulesForEveryColourAndDifficulty)
     }
 }
 
-TEST_F(NewGame, DifficultyZeroDealsThirteenLandsTwelveSpellsTenCreaturesAndARare)
+// The starter deck of each level: at Apprentice 13 lands, 12 enchantments and artifacts, 10 creatures and a rare of
+// the player's colour; at Adept 15 lands, 7 spells and 16 creatures over a second colour; at Magus 18 lands, 9 spells
+// and 16 creatures over three colours; at Archmage 17 lands, 8 spells and 19 creatures, most of them colourless.
+TEST_F(NewGame, EachLevelDealsItsLandsSpellsAndCreatures)
 {
-    valdrenne_srand(3);
-    g_valdrenne_difficulty = 0;
-    g_selected_wizard_color = 3;
-    g_current_deck_number = 2;  // the game played before, on its third deck
-    ASSERT_EQ(InitializeNewGameState(), 1);
-    EXPECT_EQ(g_current_deck_number, 0) << "the starter cards are the first deck's, and it plays";
-    int lands = 0, spells = 0, creatures = 0;
-    for (int32_t e : deck) {
-        if (e == -1) continue;
-        const CardData& row = global_cards_data[e & 0xFFF];
-        if ((e & 0xFFF) < 5) {
-            ++lands;
-            EXPECT_NE(row.colors & 0x08, 0) << "green lands";
-        } else if (row.type & (CARD_TYPE_ENCHANTMENT | CARD_TYPE_ARTIFACT)) {
-            ++spells;
+    const struct {
+        int lands, own_lands, spells, creatures, cards;
+    } deals[] = {{13, 13, 12, 10, 36}, {15, 11, 7, 16, 40}, {18, 9, 9, 16, 46}, {17, 6, 8, 19, 46}};
+    for (const int level : vtest::kLevels) {
+        SCOPED_TRACE(vtest::level_name(level));
+        const vtest::ScopedLevel at(level);
+        for (int32_t& e : deck) e = -1;
+        valdrenne_srand(3);
+        g_selected_wizard_color = 3;
+        g_current_deck_number = 2;  // the game played before, on its third deck
+        ASSERT_EQ(InitializeNewGameState(), 1);
+        EXPECT_EQ(g_current_deck_number, 0) << "the starter cards are the first deck's, and it plays";
+        int lands = 0, own_lands = 0, spells = 0, creatures = 0;
+        for (int32_t e : deck) {
+            if (e == -1) continue;
+            const CardData& row = global_cards_data[e & 0xFFF];
+            if ((e & 0xFFF) < 5) {
+                ++lands;
+                own_lands += (row.colors & 0x08) != 0;  // green
+            } else if (row.type & (CARD_TYPE_ENCHANTMENT | CARD_TYPE_ARTIFACT)) {
+                ++spells;
+            }
+            if (row.type & CARD_TYPE_CREATURE) ++creatures;
         }
-        if (row.type & CARD_TYPE_CREATURE) ++creatures;
+        const auto& deal = deals[level];
+        EXPECT_EQ(lands, deal.lands);
+        EXPECT_GE(own_lands, deal.own_lands) << "green lands";
+        EXPECT_GE(spells, deal.spells);
+        EXPECT_GE(creatures, deal.creatures);
+        EXPECT_EQ(pool_count(), deal.cards);
     }
-    EXPECT_EQ(lands, 13);
-    EXPECT_GE(spells, 12);
-    EXPECT_GE(creatures, 10);
-    EXPECT_EQ(pool_count(), 36);
 }
 
 // The deck builder sets aside every copy over its limit when the player leaves it, so a dealt card it would set
@@ -260,6 +273,28 @@ TEST_F(NewGame, TheCopyAllowanceCountsActiveCopiesAndSetsTheDeckColours)
     deck[41] = in | 0x4000;
     EXPECT_EQ(GetRemainingAllowedCardCopies(in), 2) << "a card outside the active deck is not";
     EXPECT_EQ(g_last_matching_deck_card_index, 40);
+}
+
+// A card restricted to a single copy may have it while the level is at most the deck's copy allowance (one below 40
+// active cards, two from 40, three from 60): at Apprentice always, at Archmage only in a deck of 60.
+TEST_F(NewGame, ARestrictedCardsCopyFollowsTheLevelAndTheDecksSize)
+{
+    int restricted = -1;
+    for (int row = 5; row < g_card_count - 57 && restricted < 0; ++row)
+        if ((global_cards_data[row].flags & 0x100) != 0) restricted = row;
+    ASSERT_GE(restricted, 0);
+    const struct {
+        int active;
+        int copies[4];  // at each level
+    } decks[] = {{0, {1, 1, 0, 0}}, {40, {1, 1, 1, 0}}, {60, {1, 1, 1, 1}}};
+    for (const int level : vtest::kLevels)
+        for (const auto& d : decks) {
+            SCOPED_TRACE(testing::Message() << vtest::level_name(level) << ", " << d.active << " active cards");
+            const vtest::ScopedLevel at(level);
+            for (int32_t& e : deck) e = -1;
+            for (int i = 0; i < d.active; ++i) deck[i] = 3;
+            EXPECT_EQ(GetRemainingAllowedCardCopies(restricted), d.copies[level]);
+        }
 }
 
 TEST_F(NewGame, TheColourMapAndTheColourDrawKeepTheirTables)

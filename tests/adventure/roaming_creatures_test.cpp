@@ -3,6 +3,7 @@
 // lair that stands still, the army that camps in its town, and a siege from its start to the town it takes. The
 // world frames run on the virtual clock.
 #include "adventure_fixture.h"
+#include "support/level_scope.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -97,17 +98,20 @@ TEST_F(Roaming, TheSpawnTablesAndTheStepRules)
                  {3, 0, 0},   {9, 0, 0},  {12, 0, 0},  {14, 0, 0},   {16, 0, 0},   {20, 0, 0}};
     for (const auto& t : tiers) EXPECT_EQ(RoamingSpawnTier(t.r, t.second), t.tier) << "r " << t.r << " second " << t.second;
 
-    // The delay starts near 70 frames a difficulty step below 4 and falls as the world ages; it never overflows.
+    // The delay starts near 70 frames a level below 4 (280 at Apprentice, 70 at Archmage) and falls as the world
+    // ages, to half by frame 34600; it never overflows.
     const struct {
-        int timer, difficulty;
-        int64_t frames;
-    } delays[] = {{0, 0, 280}, {0, 3, 70}, {34600, 0, 140}, {0x7fffffff, 0, 0}};
-    for (const auto& d : delays) {
-        g_monster_timer = d.timer;
-        g_valdrenne_difficulty = d.difficulty;
-        EXPECT_NEAR(static_cast<double>(RoamingSpawnDelayFrames()), static_cast<double>(d.frames), d.frames / 50.0 + 1)
-            << "timer " << d.timer;
-    }
+        int timer;
+        int64_t frames[4];  // at each level
+    } delays[] = {{0, {280, 210, 140, 70}}, {34600, {140, 105, 70, 35}}, {0x7fffffff, {0, 0, 0, 0}}};
+    for (const int level : vtest::kLevels)
+        for (const auto& d : delays) {
+            const vtest::ScopedLevel at(level);
+            g_monster_timer = d.timer;
+            const double frames = static_cast<double>(d.frames[level]);
+            EXPECT_NEAR(static_cast<double>(RoamingSpawnDelayFrames()), frames, frames / 50.0 + 1)
+                << vtest::level_name(level) << ", timer " << d.timer;
+        }
 
     const struct {
         int vx, vy, direction;
@@ -127,12 +131,22 @@ TEST_F(Roaming, TheSpawnTablesAndTheStepRules)
 
 TEST_F(Roaming, EmptySlotsFillOnTheRingFourTilesOutAndNeverSlotFiveAtTheEasiestLevel)
 {
-    g_valdrenne_difficulty = 0;
-    for (int frame = 0; frame < 200; ++frame) {
-        UpdateWorldLairAndMonsterSlots();
-        ++g_monster_timer;
-        EXPECT_LE(slot(5).creature_type, 0) << "frame " << frame;
-        for (int i = 0; i < 6; ++i) slot(i).creature_type = -1;  // every frame a fresh spawn
+    // The sixth roaming slot takes no creature at Apprentice; above it, it does.
+    for (const int level : vtest::kLevels) {
+        SCOPED_TRACE(vtest::level_name(level));
+        const vtest::ScopedLevel at(level);
+        int sixth = 0;
+        for (int frame = 0; frame < 200; ++frame) {
+            UpdateWorldLairAndMonsterSlots();
+            ++g_monster_timer;
+            sixth += slot(5).creature_type > 0;
+            for (int i = 0; i < 6; ++i) slot(i).creature_type = -1;  // every frame a fresh spawn
+        }
+        if (level == 0) {
+            EXPECT_EQ(sixth, 0) << "creatures in the sixth slot in 200 frames";
+        } else {
+            EXPECT_GT(sixth, 0) << "creatures in the sixth slot in 200 frames";
+        }
     }
     int creatures = 0, lairs = 0;
     for (int frame = 0; frame < 60; ++frame) {

@@ -604,6 +604,7 @@ void until_the_end(const std::function<void()>& run)
     script().reset();
     g_adventure_world_exit_requested = 0;
     EXPECT_NE(status, -1) << "the ending ends the program";
+    Kit::start_again_after_the_games_end();
 }
 
 // A wizard's army at a free city with the wizard holding one town fewer than it takes to win (`short_by` more

@@ -61,6 +61,20 @@ protected:
         g_world_magic_bitmap = 0;
         LocationTest::TearDown();
     }
+    // The end of a game lets the shared start-up go (the card texts, the rarities, the card art's palette and
+    // resources): a row that plays the game to its end starts them again as the suite did, for the rows after it.
+    static void start_again_after_the_games_end()
+    {
+        DrawCardLib_Shutdown();
+        CardArtLib_Shutdown();
+        ShutdownCardArtGdiResources();
+        global_available_slots = read_db_guts("CARDS.DAT");
+        ASSERT_GT(global_available_slots, 0);
+        LoadRarityCsv("RARITY.CSV");
+        CopyRawCardNamesAndRarities();
+        InitCardArtGdiResources();
+        start_card_drawing();
+    }
     // The card drawing as the program starts it: the card libraries' fonts, frames and backgrounds, and the duel's
     // texts (the full card's artist line among them).
     static void start_card_drawing()

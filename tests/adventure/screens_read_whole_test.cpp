@@ -481,6 +481,10 @@ TEST_F(ReadWhole, NoEmptyPlankStandsOnTheView)
 // the bright ink of the choices a player can make), and still read on the menu's wood.
 TEST_F(ReadWhole, TheOpeningMenusDisabledEntriesAreDimmed)
 {
+    // The menu's rows follow the saves in the player's folder: one of the test's own, empty, whatever saves another
+    // test left in the one the process names.
+    const vtest::TempDir player;
+    const vtest::ScopedEnv player_folder("VALDRENNE_USER_DATA_DIR", player.path().c_str());
     catalogue::Look look;
     int enabled[4] = {0, 0, 0, 0};
     script().wait(3);

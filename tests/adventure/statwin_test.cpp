@@ -18,6 +18,7 @@
 #include "support/test_support.h"
 #include "win32/asset_manager.h"
 #include "win32/clock.h"
+#include "win32/input_gestures.h"
 #include "win32/text_record.h"
 
 namespace {
@@ -59,6 +60,10 @@ struct Window {
     int width, height;
     explicit Window(int w = 640, int h = 480) : width(w), height(h)
     {
+        // The window answers the first key or release given once it shows: it starts on an empty event queue and
+        // an input layer that holds no press, whatever input an earlier test left.
+        SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+        valdrenne_input_gestures_reset();
         surface = SDL_CreateSurface(w, h, SDL_PIXELFORMAT_RGBA32);
         renderer = SDL_CreateSoftwareRenderer(surface);
         statwin_set_renderer(renderer);

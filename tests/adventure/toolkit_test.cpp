@@ -286,6 +286,10 @@ TEST_F(Toolkit, ClampedTextIsMovedBackOntoTheScreenNeverCut)
 
 TEST_F(Toolkit, UiTicksCountThirtyThreeMillisecondsOfTheOneClock)
 {
+    // The ticks are the clock's time in whole periods: the count over 100 ms depends on where in a period the clock
+    // stands, so the test starts it on a period's start, on virtual time, whatever time earlier tests left.
+    g_timer_period_ms = 33;
+    valdrenne_clock_set_virtual(33 * 100, 0);
     ConsumeUiTickCount();
     valdrenne_clock_advance(100);
     EXPECT_EQ(GetUiTickCount(), 3);

@@ -12,6 +12,7 @@
 #include "adventure/world_reveal.h"
 #include "adventure/world_view.h"
 #include "adventure_fixture.h"
+#include "support/level_scope.h"
 #include "duel/duel_card_state.h"
 #include "win32/rng.h"
 
@@ -100,32 +101,46 @@ TEST_F(WorldControls, AButtonLeavesItsCommandAndAnAmuletOnlyWhenItsMagicCanBeUse
     }
 }
 
+// A wizard's strength is 30 less the player's wins over it, or 20 less its towns times the level when that is more.
 TEST_F(WorldControls, TheWizardsFiguresWeighTownsWinsAndDifficulty)
 {
-    for (TownSlot& t : g_town_slots) t.holder_colour = 0;
-    std::memset(g_duel_victory_log, 0, sizeof g_duel_victory_log);
-    g_valdrenne_difficulty = 0;
-    StatwinData d{};
-    ComputeWorldMagicUnlockProgress(&d);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(d.strength[i], 30) << "no town, no win, difficulty 0";
+    for (const int level : vtest::kLevels) {
+        SCOPED_TRACE(vtest::level_name(level));
+        const vtest::ScopedLevel at(level);
+        // The world's towns are the test's own: none held, whatever towns an earlier suite left.
+        std::memset(g_town_slots, 0, sizeof g_town_slots);
+        std::memset(g_duel_victory_log, 0, sizeof g_duel_victory_log);
+        for (int32_t& fallen : g_world_magic_town_flags) fallen = 0;
+        StatwinData d{};
+        ComputeWorldMagicUnlockProgress(&d);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(d.strength[i], 30) << "no town, no win";
 
-    g_valdrenne_difficulty = 2;
-    g_town_slots[3].kind = 2;
-    g_town_slots[3].holder_colour = 3;
-    g_town_slots[4].kind = 2;
-    g_town_slots[4].holder_colour = 3;
-    for (int i = 0; i < 4; ++i) g_duel_victory_log[i] = 3 << 4 | 2;
-    g_world_magic_town_flags[0] = 1;  // black's castle town has fallen
-    g_duel_victory_log[4] = 1 << 4 | 2;
-    UpdateWorldMagicUnlockProgress();
-    ASSERT_NE(statwin_kept_data(), nullptr);
-    const StatwinData& kept = *statwin_kept_data();
-    EXPECT_EQ(kept.towns[3], 2) << "green's towns";
-    EXPECT_EQ(kept.wins[3], 4);
-    EXPECT_EQ(kept.strength[3], 26) << "max(14 + 30 - 4, 30) - 14";
-    EXPECT_EQ(kept.strength[4], 0) << "a defeated wizard";
-    EXPECT_EQ(kept.wins[4], 0);
-    EXPECT_EQ(kept.strength[0], 30) << "white: max(10 + 30, 30) - 10";
+        g_town_slots[3].kind = 2;
+        g_town_slots[3].holder_colour = 3;
+        g_town_slots[4].kind = 2;
+        g_town_slots[4].holder_colour = 3;
+        for (int i = 5; i < 9; ++i) {
+            g_town_slots[i].kind = 2;
+            g_town_slots[i].holder_colour = 4;
+        }
+        for (int i = 0; i < 4; ++i) g_duel_victory_log[i] = 3 << 4 | 2;
+        for (int i = 4; i < 29; ++i) g_duel_victory_log[i] = 4 << 4 | 2;
+        g_world_magic_town_flags[0] = 1;  // black's castle town has fallen
+        g_duel_victory_log[29] = 1 << 4 | 2;
+        UpdateWorldMagicUnlockProgress();
+        ASSERT_NE(statwin_kept_data(), nullptr);
+        const StatwinData& kept = *statwin_kept_data();
+        EXPECT_EQ(kept.towns[3], 2) << "green's towns";
+        EXPECT_EQ(kept.wins[3], 4);
+        EXPECT_EQ(kept.strength[3], 26) << "green: 30 - 4 wins, more than 20 less its two towns";
+        const int red[] = {20, 16, 12, 8};
+        EXPECT_EQ(kept.towns[1], 4) << "red's towns";
+        EXPECT_EQ(kept.wins[1], 25);
+        EXPECT_EQ(kept.strength[1], red[level]) << "red: 20 less four towns times the level, more than 30 - 25 wins";
+        EXPECT_EQ(kept.strength[4], 0) << "a defeated wizard";
+        EXPECT_EQ(kept.wins[4], 0);
+        EXPECT_EQ(kept.strength[0], 30) << "white: 30 - no win";
+    }
 }
 
 TEST_F(WorldControls, TheDebugMenusReachTheirLairEventsAndCreatures)

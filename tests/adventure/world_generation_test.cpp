@@ -12,6 +12,7 @@
 #include "adventure_fixture.h"
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
+#include "support/level_scope.h"
 #include "win32/rng.h"
 
 ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
@@ -173,6 +174,20 @@ TEST_F(WorldGeneration, EveryWorldOfTwoHundredSeedsKeepsItsInvariants)
         for (int k = 1; k <= 6; ++k) EXPECT_EQ(g_lair_or_monster_slots[k].spawn_stamp, -100 * k * 3);
     }
     RecordProperty("fewest_land_tiles", fewest_land);
+}
+
+// What a new world takes from the level: each wizard's castle guards with the card the level gives that castle, and
+// the roaming slots' first spawns wait 100 frames a slot for each level below 4.
+TEST_F(WorldGeneration, TheCastlesCardsAndTheFirstSpawnsFollowTheLevel)
+{
+    for (const int level : vtest::kLevels) {
+        SCOPED_TRACE(vtest::level_name(level));
+        const vtest::ScopedLevel at(level);
+        ASSERT_TRUE(generate(5));
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(g_castle_dungeon_slots[i].opening_card, g_mana_castle_card_effect_by_difficulty[i][level]) << "castle " << i;
+        for (int k = 1; k <= 6; ++k) EXPECT_EQ(g_lair_or_monster_slots[k].spawn_stamp, -100 * k * (4 - level)) << "slot " << k;
+    }
 }
 
 TEST_F(WorldGeneration, DungeonsShareTheTreasureRowsAtMostThreeEach)

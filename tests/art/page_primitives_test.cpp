@@ -17,6 +17,7 @@
 #include "art/opt57_valdrenne_ui_fx.h"
 #include "support/test_support.h"
 #include "win32/gdi_compat.h"
+#include "win32/input_gestures.h"
 #include "win32/winuser_pump.h"
 
 extern HDC global_main_hdc;
@@ -369,6 +370,9 @@ TEST_F(Dissolves, DegenerateSizesEndAtOnce)
 
 TEST(KeyQueue, RepeatsFillTheQueueUpToFiftyKeysAndTheOldestComesFirst)
 {
+    // The queue answers by the input layer's rules (a key given before the screen showed is none of its): the layer
+    // starts holding no screen and no press, whatever an earlier test opened.
+    valdrenne_input_gestures_reset();
     g_key_input_queue_count = 0;
     EXPECT_EQ(HasQueuedKeyInput(), 0);
     EXPECT_EQ(PopQueuedKeyInput(), 0);

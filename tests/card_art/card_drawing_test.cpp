@@ -124,6 +124,9 @@ protected:
         valdrenne_set_default_font_root(folder_->path().c_str());
         ASSERT_EQ(CardArtLib_InitializeFromRoot(folder_->path().c_str()), 1);
         ASSERT_EQ(DrawCardLib_InitializeFromRoot(folder_->path().c_str()), 1);
+        // A damaged frame is named once for the run: each test starts with none named, whatever frame an earlier
+        // test damaged.
+        DrawCardLib_ForgetNamedFrames();
     }
     void TearDown() override
     {

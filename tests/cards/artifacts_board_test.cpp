@@ -126,6 +126,7 @@ TEST_F(BoardArtifactTest, TheWandOfForgettingWorksOnlyInItsControllersTurn)
 
 TEST_F(BoardArtifactTest, TheSpyglassShowsAHandToTheHumanAndNothingToTheComputer)
 {
+    const vtest::ScopedLevel level(kLevelOfPicksWithoutASearch);
     const int glass = place(0, row_of("card_429"));
     in_hand(1, basic_land_row(COLOR_RED));
     in_hand(1, basic_land_row(COLOR_BLUE));
@@ -268,6 +269,7 @@ TEST_F(BoardArtifactTest, ThePactExchangesBothCardsForGoodAndTheHumansPoolFollow
 
 TEST_F(BoardArtifactTest, OnlyTheHumansOwnPactTradesInHisPoolAndOnlyWithCardsHeOwns)
 {
+    const vtest::ScopedLevel level(kLevelOfPicksWithoutASearch);
     // The pool holds a pact and a copy of the human's creature before each exchange. The computer's pact
     // used on the human's creature leaves the pool as it was, though both cards change owners in the duel.
     // The human's pact that the computer owns (it came over during the duel) takes none of the human's pacts
@@ -336,6 +338,7 @@ TEST_F(BoardArtifactTest, ThePactOffersTheLifePaymentOnlyToAPlayerWhoCanPayIt)
 
 TEST_F(BoardArtifactTest, GivingUpToThePactEndsTheDuel)
 {
+    const vtest::ScopedLevel level(kLevelOfPicksWithoutASearch);
     screen.dialog_answers.push_back(2);
     const auto give_up = [](void*) {
         const int pact = place(1, row_of("card_543"));

@@ -24,6 +24,7 @@
 #include "data/card_db.h"
 #include "data/global_state.h"
 #include "duel/duel_texts.h"
+#include "support/level_scope.h"
 #include "support/test_support.h"
 #include "data/global_duel_ui_ids.h"
 #include "duel/duel_turn.h"
@@ -266,6 +267,12 @@ struct Simulating {
     Simulating(const Simulating&) = delete;
     Simulating& operator=(const Simulating&) = delete;
 };
+
+// The level of a test in which the computer plays a card with no search of its own behind it: Apprentice, where a
+// pick its search did not make falls to chance. From Adept up such a pick is none and the card is cancelled, the
+// engine's rule that tests/duel/targeting_test.cpp checks at every level; the card's own rules do not change with
+// the level. A test names it for its scope: const vtest::ScopedLevel level(kLevelOfPicksWithoutASearch);
+inline constexpr int kLevelOfPicksWithoutASearch = 0;
 
 // ---- the board ------------------------------------------------------------------------------------------------
 class CardTest : public StackDuelTest {

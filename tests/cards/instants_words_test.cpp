@@ -119,6 +119,7 @@ TEST_F(WordTest, TheComputerAimingAtACardWithoutWordsFizzlesWithoutADialog)
 
 TEST_F(WordTest, TheComputerChangesAWordTheCardCarriesAndTellsTheHuman)
 {
+    const vtest::ScopedLevel level(kLevelOfPicksWithoutASearch);
     for (bool land_words : {true, false}) {
         SCOPED_TRACE(land_words ? "land words" : "colour words");
         reset_duel_state_tables();

@@ -21,7 +21,7 @@ namespace rowduels {
 // only its first row. Effect rows stand in no deck and are never taken. A name with no row fails the test.
 inline std::vector<int> rows_of(const std::vector<const char*>& behaviours, bool every_row = true)
 {
-    headless::bind_behaviours_once();
+    headless::use_catalogue_table();
     std::vector<int> rows;
     for (const char* name : behaviours) {
         bool found = false;

@@ -117,7 +117,7 @@ TEST(RowDecks, AListTooLongForALibraryIsDealtInSlicesThatARunOfGamesDealsWhole)
 
 TEST(RowDecks, RowListsAreReadWithRangesAndRefuseWhatCannotStandInADeck)
 {
-    headless::bind_behaviours_once();
+    headless::use_catalogue_table();
     std::vector<int> rows;
     std::string error;
     ASSERT_TRUE(headless::parse_row_list("34,51,86-88,51", &rows, &error)) << error;

@@ -137,6 +137,7 @@ TEST_F(ArtifactSorceryTest, EveryArtifactIsDestroyedAndMayBeRegenerated)
 
 TEST_F(ArtifactSorceryTest, TheTradedArtifactCostsTheDifferenceOrGoesToTheGraveyard)
 {
+    const vtest::ScopedLevel level(kLevelOfPicksWithoutASearch);
     const int three = artifact_row(3);
     const int five = artifact_row(5);
     const int two = artifact_row(2);

@@ -63,6 +63,7 @@ TEST_F(TapSorceryTest, TheComputerTapsTheHumansCreaturesAndWantsManaAndTargets)
 
 TEST_F(TapSorceryTest, XDiscardsAtRandomAndTheComputerScoresTheHandItEmpties)
 {
+    const vtest::ScopedLevel level(kLevelOfPicksWithoutASearch);
     const int filler = spell_row(CARD_TYPE_SORCERY, CARD_COLOR_RED);
     for (int i = 0; i < 3; ++i) in_hand(0, filler);
     const int spell = in_hand(1, row_of("card_308"));

@@ -172,6 +172,7 @@ TEST_F(SizeDamageTest, TheSparkcallersSecondPointGoesWhereItsControllersOpponent
 
 TEST_F(SizeDamageTest, TheComputersSparkcallerLetsTheHumanChooseTheSecondTarget)
 {
+    const vtest::ScopedLevel level(kLevelOfPicksWithoutASearch);
     const int caller = place(1, row_of("card_287"));
     const int victim = place(1, bear_row);
     human.pick(1, victim);  // the human sends the second point to the computer's own creature

@@ -287,6 +287,7 @@ TEST_F(XLimitTest, ADoneNotOfferedIsRefusedAndCancelGivesTheLandBack)
 
 TEST_F(XLimitTest, TheComputersXKeepsToTheLimitWithMoreManaThanThat)
 {
+    const vtest::ScopedLevel level(kLevelOfPicksWithoutASearch);
     for (const Case& c : cases()) {
         if (c.computer_limit == -1) continue;
         SCOPED_TRACE(c.behaviour);

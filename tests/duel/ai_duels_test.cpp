@@ -8,6 +8,7 @@
 #include "../../tools/duel_headless/headless_duel.h"
 #include "../../tools/duel_headless/strength.h"
 #include "duel/duel_ai_support.h"
+#include "support/level_scope.h"
 
 namespace {
 
@@ -64,19 +65,20 @@ TEST(AiDuels, TheGreedyPlayerBeatsTheRandomChooserFromTheHumansSeat)
 
 TEST(AiDuels, TheSameSeedRunsTheSameSearchesAtEveryDifficulty)
 {
-    for (int difficulty = 0; difficulty <= 3; difficulty += 3) {
+    for (const int level : vtest::kLevels) {
+        SCOPED_TRACE(vtest::level_name(level));
         std::string transcripts[2];
         int saves[2] = {0, 0};
         for (int run = 0; run < 2; ++run) {
             g_search_saves = 0;
             set_snapshot_probe(&count_search_saves);
             headless::Transcript transcript;
-            headless::play_one_duel(mirrored_setup(5, 0, difficulty), &transcript);
+            headless::play_one_duel(mirrored_setup(5, 0, level), &transcript);
             set_snapshot_probe(nullptr);
             transcripts[run] = transcript.text;
             saves[run] = g_search_saves;
         }
-        EXPECT_EQ(transcripts[0], transcripts[1]) << "difficulty " << difficulty;
+        EXPECT_EQ(transcripts[0], transcripts[1]);
         EXPECT_EQ(saves[0], saves[1]);
         EXPECT_GT(saves[0], 5) << "the computer searched";
     }

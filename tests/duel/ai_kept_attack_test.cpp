@@ -10,6 +10,7 @@
 #include "duel/duel_handoff.h"
 #include "ai_turn_kit.h"
 #include "duel_flow_kit.h"
+#include "support/level_scope.h"
 
 namespace duelfx {
 namespace {
@@ -90,7 +91,6 @@ protected:
 // A computer's board on which the banding plan and the plain plan attack differently.
 struct BandingBoard {
     const char* name;
-    int difficulty;
     int banding_creatures;   // 2/2 creatures with banding
     int plain_power;         // a plain creature of this power and toughness beside them
     int blocker_toughness;   // the human's one untapped blocker, power 2
@@ -99,45 +99,46 @@ struct BandingBoard {
 TEST_F(AiKeptAttackTest, AKeptLineWithABandingCreatureAttacksInRealPlayAsItsTrialDid)
 {
     const BandingBoard boards[] = {
-        {"one banding creature beside a 3/3, difficulty 0", 0, 1, 3, 4},
-        {"two banding creatures beside a 3/3, difficulty 3", 3, 2, 3, 4},
+        {"one banding creature beside a 3/3", 1, 3, 4},
+        {"two banding creatures beside a 3/3", 2, 3, 4},
     };
-    for (const BandingBoard& board : boards) {
-        SCOPED_TRACE(board.name);
-        reset_duel_for_test();
-        card_scripts().clear();
-        g_valdrenne_difficulty = board.difficulty;
-        AttackWatch watch;
-        AttackWatch::current() = &watch;
-        set_snapshot_probe(&AttackWatch::probe);
-        const Script watching = [](int, int, int event) {
-            if (event == EVENT_ATTACKERS_DECLARED) AttackWatch::current()->attack_declared();
-            return 0;
-        };
-        const Script quiet = [](int, int, int) { return 0; };
+    for (const int level : vtest::kLevels)
+        for (const BandingBoard& board : boards) {
+            SCOPED_TRACE(testing::Message() << vtest::level_name(level) << ", " << board.name);
+            reset_duel_for_test();
+            card_scripts().clear();
+            const vtest::ScopedLevel at(level);
+            AttackWatch watch;
+            AttackWatch::current() = &watch;
+            set_snapshot_probe(&AttackWatch::probe);
+            const Script watching = [](int, int, int event) {
+                if (event == EVENT_ATTACKERS_DECLARED) AttackWatch::current()->attack_declared();
+                return 0;
+            };
+            const Script quiet = [](int, int, int) { return 0; };
 
-        // The computer's turn: lands, creatures that can attack, and a creature to cast, so that the real play
-        // reads the kept line's main-phase choice before it attacks.
-        g_duel_active = 1;
-        g_current_player = 1;
-        for (int i = 0; i < 4; ++i) put_in_play(1, basic_land_row(COLOR_GREEN));
-        put_in_play(1, creature_row(2, 2, ABILITY_BANDING, watching));
-        for (int i = 1; i < board.banding_creatures; ++i) put_in_play(1, creature_row(2, 2, ABILITY_BANDING, quiet));
-        put_in_play(1, creature_row(static_cast<int16_t>(board.plain_power), static_cast<int16_t>(board.plain_power), 0, quiet));
-        put_in_hand(1, creature_row(1, 1, 0, quiet));
-        put_in_play(0, creature_row(2, static_cast<int16_t>(board.blocker_toughness), 0, quiet));
-        play_computer_turn_on_board();
-        set_snapshot_probe(nullptr);
-        AttackWatch::current() = nullptr;
+            // The computer's turn: lands, creatures that can attack, and a creature to cast, so that the real play
+            // reads the kept line's main-phase choice before it attacks.
+            g_duel_active = 1;
+            g_current_player = 1;
+            for (int i = 0; i < 4; ++i) put_in_play(1, basic_land_row(COLOR_GREEN));
+            put_in_play(1, creature_row(2, 2, ABILITY_BANDING, watching));
+            for (int i = 1; i < board.banding_creatures; ++i) put_in_play(1, creature_row(2, 2, ABILITY_BANDING, quiet));
+            put_in_play(1, creature_row(static_cast<int16_t>(board.plain_power), static_cast<int16_t>(board.plain_power), 0, quiet));
+            put_in_hand(1, creature_row(1, 1, 0, quiet));
+            put_in_play(0, creature_row(2, static_cast<int16_t>(board.blocker_toughness), 0, quiet));
+            play_computer_turn_on_board();
+            set_snapshot_probe(nullptr);
+            AttackWatch::current() = nullptr;
 
-        ASSERT_GE(watch.played_search, 1) << "a search ended and its line was played";
-        ASSERT_GE(watch.played_trial, 0);
-        EXPECT_GT(watch.banded_trials, 0) << "some trials tried the banding plan";
-        const auto kept = watch.trial_attacks.find({watch.played_search, watch.played_trial});
-        ASSERT_NE(kept, watch.trial_attacks.end()) << "the kept trial declared an attack";
-        ASSERT_FALSE(kept->second.empty()) << "the kept trial attacked";
-        EXPECT_EQ(watch.real_attack, kept->second) << "the real attack is the kept trial's, bands included";
-    }
+            ASSERT_GE(watch.played_search, 1) << "a search ended and its line was played";
+            ASSERT_GE(watch.played_trial, 0);
+            EXPECT_GT(watch.banded_trials, 0) << "some trials tried the banding plan";
+            const auto kept = watch.trial_attacks.find({watch.played_search, watch.played_trial});
+            ASSERT_NE(kept, watch.trial_attacks.end()) << "the kept trial declared an attack";
+            ASSERT_FALSE(kept->second.empty()) << "the kept trial attacked";
+            EXPECT_EQ(watch.real_attack, kept->second) << "the real attack is the kept trial's, bands included";
+        }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // play read that line; and the spread figures the strength comparison prints.
 #include <gtest/gtest.h>
 
+#include "support/level_scope.h"
 #include "../../tools/duel_headless/decision_times.h"
 #include "../../tools/duel_headless/headless_duel.h"
 #include "../../tools/duel_headless/strength.h"
@@ -22,40 +23,43 @@ struct Recorder {
 
 TEST(AiSearchReport, EverySearchOfADuelIsReportedOnceFinishedAndOnceItsLineWasPlayed)
 {
-    headless::DuelSetup setup = headless::strength_setup(11, 0, 2, 5, false);
-    setup.turn_limit = 12;
-    Recorder recorder;
-    ai_set_search_observer(&Recorder::observe, &recorder);
-    headless::play_one_duel(setup, nullptr);
-    ai_set_search_observer(nullptr, nullptr);
+    for (const int level : vtest::kLevels) {
+        SCOPED_TRACE(vtest::level_name(level));
+        headless::DuelSetup setup = headless::strength_setup(11, 0, level, 5, false);
+        setup.turn_limit = 12;
+        Recorder recorder;
+        ai_set_search_observer(&Recorder::observe, &recorder);
+        headless::play_one_duel(setup, nullptr);
+        ai_set_search_observer(nullptr, nullptr);
 
-    ASSERT_GT(recorder.finished.size(), 5u);
-    // Every search but the last is followed by the report of its real play.
-    EXPECT_GE(recorder.played.size() + 1, recorder.finished.size());
-    bool main_phase = false;
-    bool kept_a_later_trial = false;
-    for (const AiSearchReport& report : recorder.finished) {
-        main_phase = main_phase || report.decision_code == 1;
-        EXPECT_GE(report.trials, 1);
-        EXPECT_LT(report.kept_trial, report.trials) << "the kept line comes from a trial that ran";
-        EXPECT_GE(report.kept_trial, 0) << "the first trial is always scored, so some line is kept";
-        kept_a_later_trial = kept_a_later_trial || report.kept_trial > 0;
-        EXPECT_GE(report.elapsed_ms, 5) << "the virtual clock moved 5 ms at each read of the search";
-        EXPECT_EQ(report.difficulty, 2);
-    }
-    EXPECT_TRUE(main_phase);
-    EXPECT_TRUE(kept_a_later_trial) << "some search found a line better than passing";
-    for (const AiSearchReport& report : recorder.played) {
-        EXPECT_GE(report.replayed_entries, 0);
-        EXPECT_LE(report.replayed_entries, AI_RECORDED_ACTIONS);
-    }
+        ASSERT_GT(recorder.finished.size(), 5u);
+        // Every search but the last is followed by the report of its real play.
+        EXPECT_GE(recorder.played.size() + 1, recorder.finished.size());
+        bool main_phase = false;
+        bool kept_a_later_trial = false;
+        for (const AiSearchReport& report : recorder.finished) {
+            main_phase = main_phase || report.decision_code == 1;
+            EXPECT_GE(report.trials, 1);
+            EXPECT_LT(report.kept_trial, report.trials) << "the kept line comes from a trial that ran";
+            EXPECT_GE(report.kept_trial, 0) << "the first trial is always scored, so some line is kept";
+            kept_a_later_trial = kept_a_later_trial || report.kept_trial > 0;
+            EXPECT_GE(report.elapsed_ms, 5) << "the virtual clock moved 5 ms at each read of the search";
+            EXPECT_EQ(report.difficulty, level) << "the report names the level the search ran at";
+        }
+        EXPECT_TRUE(main_phase);
+        EXPECT_TRUE(kept_a_later_trial) << "some search found a line better than passing";
+        for (const AiSearchReport& report : recorder.played) {
+            EXPECT_GE(report.replayed_entries, 0);
+            EXPECT_LE(report.replayed_entries, AI_RECORDED_ACTIONS);
+        }
 
-    // Once the observer is removed, a second duel reaches it no more.
-    const size_t finished = recorder.finished.size();
-    const size_t played = recorder.played.size();
-    headless::play_one_duel(setup, nullptr);
-    EXPECT_EQ(recorder.finished.size(), finished);
-    EXPECT_EQ(recorder.played.size(), played);
+        // Once the observer is removed, a second duel reaches it no more.
+        const size_t finished = recorder.finished.size();
+        const size_t played = recorder.played.size();
+        headless::play_one_duel(setup, nullptr);
+        EXPECT_EQ(recorder.finished.size(), finished);
+        EXPECT_EQ(recorder.played.size(), played);
+    }
 }
 
 TEST(AiSearchReport, TheStrengthComparisonGathersTheComputersSearchesOnly)

@@ -8,6 +8,7 @@
 #include "duel/duel_handoff.h"
 #include "ai_turn_kit.h"
 #include "duel_flow_kit.h"
+#include "support/level_scope.h"
 #include "win32/clock.h"
 
 namespace duelfx {
@@ -65,11 +66,11 @@ TEST_F(AiWaitsTest, NoWaitBetweenTwoQuestionsToThePersonPassesTwoSeconds)
     // The computer's turn with several creatures to cast and two that can attack, against a person with no
     // creature to block with: from the person's last answer the computer thinks about its main phase, its
     // attack and the damage with no question between.
-    for (int difficulty = 0; difficulty <= 3; ++difficulty) {
-        SCOPED_TRACE(difficulty);
+    for (const int level : vtest::kLevels) {
+        SCOPED_TRACE(vtest::level_name(level));
         reset_duel_for_test();
         card_scripts().clear();
-        g_valdrenne_difficulty = difficulty;
+        const vtest::ScopedLevel at(level);
         WaitWatch watch;
         watch.seat = &chooser;
         WaitWatch::current() = &watch;
@@ -168,26 +169,47 @@ TEST_F(AiWaitsTest, SearchesThatFollowEachOtherWithNoQuestionShareOneBudget)
 
 TEST_F(AiWaitsTest, TheDamagePreventionSearchStopsWhenTheSharedBudgetIsSpent)
 {
-    // A main-phase search thought for all but 150 ms of the budget; the prevention search after it, whose own
-    // limit is 15 x 4 / 4 x 2 / 5 = 6 ticks of 33 ms at difficulty 3, stops once the 150 ms are spent.
-    g_valdrenne_difficulty = 3;
+    // The prevention search's own limit is 15 x (level + 1) / 4 x 2 / 5 ticks of 33 ms: 1, 2, 4 and 6 at the four
+    // levels. At every level it also stops once the person's wait has used the budget the searches share: after a
+    // main-phase search that thought for all but 20 ms of it, the prevention search stops past those 20 ms, inside
+    // its own first tick.
+    const int own_ticks[] = {1, 2, 4, 6};
     g_current_player = 1;
     valdrenne_clock_set_virtual(5000, 0);
-    start_ai_decision_search(1, 90);
-    valdrenne_clock_advance(AI_PERSON_WAIT_BUDGET_MS - 150);
-    g_duel_ai_mode_state = 0;
-    reset_ai_search_trial_state();
-    ASSERT_EQ(ai_damage_prevention_search_begin(), 1);
-    valdrenne_clock_advance(100);
-    ai_damage_prevention_trial_begin();
-    EXPECT_EQ(ai_damage_prevention_trial_end(), 1);
-    EXPECT_EQ(g_duel_ai_mode_state, 1) << "50 ms of the budget are left";
-    valdrenne_clock_advance(60);
-    ai_damage_prevention_trial_begin();
-    EXPECT_EQ(ai_damage_prevention_trial_end(), 1);
-    EXPECT_EQ(g_duel_ai_mode_state, 0) << "the budget is spent: the next pass is the real one";
-    ai_damage_prevention_trial_begin();
-    ai_damage_prevention_search_end();
+    for (const int level : vtest::kLevels) {
+        SCOPED_TRACE(vtest::level_name(level));
+        const vtest::ScopedLevel at(level);
+        screen.install();  // a wait of its own
+        start_ai_decision_search(1, 90);
+        valdrenne_clock_advance(AI_PERSON_WAIT_BUDGET_MS - 20);
+        g_duel_ai_mode_state = 0;
+        reset_ai_search_trial_state();
+        ASSERT_EQ(ai_damage_prevention_search_begin(), 1);
+        valdrenne_clock_advance(10);
+        ai_damage_prevention_trial_begin();
+        EXPECT_EQ(ai_damage_prevention_trial_end(), 1);
+        EXPECT_EQ(g_duel_ai_mode_state, 1) << "10 ms of the budget are left";
+        valdrenne_clock_advance(15);
+        ai_damage_prevention_trial_begin();
+        EXPECT_EQ(ai_damage_prevention_trial_end(), 1);
+        EXPECT_EQ(g_duel_ai_mode_state, 0) << "the budget is spent: the next pass is the real one";
+        ai_damage_prevention_trial_begin();
+        ai_damage_prevention_search_end();
+
+        // With the whole budget before it, the search thinks for its own time.
+        screen.install();
+        ASSERT_EQ(ai_damage_prevention_search_begin(), 1);
+        valdrenne_clock_advance(33u * own_ticks[level]);
+        ai_damage_prevention_trial_begin();
+        EXPECT_EQ(ai_damage_prevention_trial_end(), 1);
+        EXPECT_EQ(g_duel_ai_mode_state, 1) << own_ticks[level] << " ticks are its own time";
+        valdrenne_clock_advance(33);
+        ai_damage_prevention_trial_begin();
+        EXPECT_EQ(ai_damage_prevention_trial_end(), 1);
+        EXPECT_EQ(g_duel_ai_mode_state, 0) << "past its own time";
+        ai_damage_prevention_trial_begin();
+        ai_damage_prevention_search_end();
+    }
 }
 
 }  // namespace

@@ -266,7 +266,7 @@ void play_checked(SoakRun* run, const char* label, uint64_t seed, int games, boo
 // protection and banding among several blockers, creatures that regenerate, and counter-spells the human plays.
 TEST(CombatCheck, NoCombatOfTheSoakDepartsFromTheRules)
 {
-    headless::bind_behaviours_once();
+    headless::use_catalogue_table();
     headless::fill_card_record_codes_from_catalogue();
     SoakRun defaults;
     play_checked(&defaults, "chooser", 20260, 150, false, nullptr);

@@ -6,6 +6,7 @@
 #include "duel/duel_handoff.h"
 #include "duel/duel_main_phase_combat_damage.h"
 #include "duel/duel_turn.h"
+#include "support/level_scope.h"
 #include "support/test_support.h"
 
 namespace duelfx {
@@ -110,34 +111,39 @@ TEST_F(CombatDamageTest, AHumanBlockerKilledInTheComputersTurnLeavesPlayThoughTh
 
 TEST_F(CombatDamageTest, TheSearchLimitGrowsWithDifficultyAndPastItTheQuickSplitDecides)
 {
+    // The computer tries every split of an attacker's damage among its blockers while they number at most 256 at
+    // Apprentice, 512 at Adept, 768 at Magus and 1024 at Archmage; past that the quick split decides.
     struct Case {
         int16_t power;
         int blockers;
-        int difficulty;
-        int codes;  // codes tried by the search; 0: the quick split
+        int codes[4];  // codes tried by the search at each level; 0: the quick split
     };
     const Case cases[] = {
-        {15, 2, 0, 256},   // 16^2 = 256: still within 256 x 1
-        {3, 3, 0, 64},     // 4^3
-        {15, 3, 0, 0},     // 4096 > 256: the quick split
-        {7, 3, 1, 512},    // 8^3 = 512 <= 512 at difficulty 1
-        {7, 4, 3, 0},      // 8^4 = 4096 > 1024
+        {15, 2, {256, 256, 256, 256}},  // 16^2
+        {3, 3, {64, 64, 64, 64}},       // 4^3
+        {7, 3, {0, 512, 512, 512}},     // 8^3
+        {25, 2, {0, 0, 676, 676}},      // 26^2
+        {9, 3, {0, 0, 0, 1000}},        // 10^3
+        {15, 3, {0, 0, 0, 0}},          // 16^3 = 4096
+        {7, 4, {0, 0, 0, 0}},           // 8^4 = 4096
     };
-    for (const Case& c : cases) {
-        reset_duel_for_test();
-        g_current_player = 1;
-        g_valdrenne_difficulty = c.difficulty;
-        const int raider = attacker(1, c.power, 20);
-        for (int b = 0; b < c.blockers; ++b) blocker(0, 0, 2, raider);
-        resolve_combat_damage(1);
-        EXPECT_EQ(combat_damage_codes_examined, c.codes) << c.power << " against " << c.blockers;
-        if (c.codes == 0) {
-            // The quick split: the later blockers get exactly their toughness, the first one the rest.
-            EXPECT_EQ(combat_damage_lines_scored, 1);
-            EXPECT_EQ(combat_damage_best_assignment_matrix[0][c.blockers - 1], 2);
-            EXPECT_EQ(combat_damage_best_assignment_matrix[0][0], c.power - 2 * (c.blockers - 1));
+    for (const int level : vtest::kLevels)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << vtest::level_name(level) << ", " << c.power << " against " << c.blockers);
+            reset_duel_for_test();
+            const vtest::ScopedLevel at(level);
+            g_current_player = 1;
+            const int raider = attacker(1, c.power, 20);
+            for (int b = 0; b < c.blockers; ++b) blocker(0, 0, 2, raider);
+            resolve_combat_damage(1);
+            EXPECT_EQ(combat_damage_codes_examined, c.codes[level]);
+            if (c.codes[level] == 0) {
+                // The quick split: the later blockers get exactly their toughness, the first one the rest.
+                EXPECT_EQ(combat_damage_lines_scored, 1);
+                EXPECT_EQ(combat_damage_best_assignment_matrix[0][c.blockers - 1], 2);
+                EXPECT_EQ(combat_damage_best_assignment_matrix[0][0], c.power - 2 * (c.blockers - 1));
+            }
         }
-    }
 }
 
 TEST_F(CombatDamageTest, AManyRowSplitStopsAtItsLeafBudget)

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "duel_flow_kit.h"
+#include "support/level_scope.h"
 
 namespace duelfx {
 namespace {
@@ -258,29 +259,50 @@ TEST_F(EncounterFlowTest, AForcedOpponentStartsWithoutACoinAndDrawsInItsFirstTur
     EXPECT_EQ(g_next_duel_life_delta, 0);
 }
 
-TEST_F(EncounterFlowTest, ASmallPoolGetsBasicLandsUpToTheMinimumLentForTheDuel)
+// The level's smallest deck for an encounter: 30 cards at Apprentice, 35 at Adept, 40 at Magus and Archmage.
+class EncounterPaddingTest : public EncounterFlowTest, public ::testing::WithParamInterface<int> {
+protected:
+    static int minimum() { return GetParam() == 0 ? 30 : GetParam() == 1 ? 35 : 40; }
+};
+
+TEST_P(EncounterPaddingTest, ASmallPoolGetsBasicLandsUpToTheMinimumLentForTheDuel)
 {
+    const vtest::ScopedLevel level(GetParam());
     const int bear = plain_creature();
     fill_pool(bear, 25);
-    g_valdrenne_difficulty = 2;
     g_force_opponent_starts_duel = 1;
     set_deck_list(1, {{MEADOW_CARD_ID, 8}});
 
     start_duel_thread(nullptr);
     EXPECT_EQ(g_restore_deck_after_duel, 1);
-    EXPECT_EQ(pool_count(0, 4), 15);
+    EXPECT_EQ(pool_count(0, 4), minimum() - 25);
     EXPECT_EQ(pool_count(bear, bear), 25);
     // The lands are lent, each marked so, for the launch to take back; the player's own cards carry no such mark.
     int lent_lands = 0, lent_others = 0;
     for (int32_t entry : deck)
         if (entry != -1 && (entry & CARD_POOL_LENT) != 0) ((entry & 0xfff) <= 4 ? lent_lands : lent_others) += 1;
-    EXPECT_EQ(lent_lands, 15);
+    EXPECT_EQ(lent_lands, minimum() - 25);
     EXPECT_EQ(lent_others, 0);
     // Every card of the pool was dealt into the hand or the library. The duel ended through the exit (the
     // computer's empty library), which leaves the clearing of the marks to the launch.
     int kept_out = 0;
     for (int32_t entry : deck) kept_out += entry != -1 && (entry & CARD_POOL_KEPT_OUT) != 0;
-    EXPECT_EQ(kept_out, 40);
+    EXPECT_EQ(kept_out, minimum());
+}
+
+// A pool of the level's smallest deck gets nothing, nor is it kept for the launch.
+TEST_P(EncounterPaddingTest, APoolOfTheMinimumGetsNoLand)
+{
+    const vtest::ScopedLevel level(GetParam());
+    const int bear = plain_creature();
+    fill_pool(bear, minimum());
+    g_force_opponent_starts_duel = 1;
+    set_deck_list(1, {{MEADOW_CARD_ID, 8}});
+
+    start_duel_thread(nullptr);
+    EXPECT_EQ(g_restore_deck_after_duel, 0);
+    EXPECT_EQ(pool_count(0, 4), 0);
+    EXPECT_EQ(pool_count(bear, bear), minimum());
 }
 
 // In the adventure the lands go in through the adventure's own insertion, and the duel's cursor is the
@@ -288,8 +310,9 @@ TEST_F(EncounterFlowTest, ASmallPoolGetsBasicLandsUpToTheMinimumLentForTheDuel)
 std::vector<int> g_lands_added;
 int g_cursor_shows = 0;
 
-TEST_F(EncounterFlowTest, AnAdventureDuelFillsThePoolAndUsesTheCursorThroughTheAdventure)
+TEST_P(EncounterPaddingTest, AnAdventureDuelFillsThePoolAndUsesTheCursorThroughTheAdventure)
 {
+    const vtest::ScopedLevel level(GetParam());
     g_lands_added.clear();
     g_cursor_shows = 0;
     DuelEncounterWorld world{};
@@ -300,16 +323,17 @@ TEST_F(EncounterFlowTest, AnAdventureDuelFillsThePoolAndUsesTheCursorThroughTheA
     };
     duel_set_encounter_world(&world);
     fill_pool(plain_creature(), 25);
-    g_valdrenne_difficulty = 2;
     g_force_opponent_starts_duel = 1;
     set_deck_list(1, {{MEADOW_CARD_ID, 8}});
 
     start_duel_thread(nullptr);
     duel_set_encounter_world(nullptr);
-    ASSERT_EQ(g_lands_added.size(), 15u);
+    ASSERT_EQ(static_cast<int>(g_lands_added.size()), minimum() - 25);
     for (int card : g_lands_added) EXPECT_TRUE((card & 0xfff) <= 4 && (card & CARD_POOL_LENT) != 0) << card;
     EXPECT_GT(g_cursor_shows, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, EncounterPaddingTest, ::testing::ValuesIn(vtest::kLevels), vtest::LevelParamName());
 
 // Every card the player has at stake stays out of the duel: in neither hand nor library when play begins, with the
 // hand dealt once or dealt again.

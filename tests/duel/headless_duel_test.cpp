@@ -112,7 +112,7 @@ TEST(HeadlessDuel, WithAChooserInTheComputersPlaceBothSidesCastAttackAndBlock)
 
 TEST(HeadlessDuel, ASeededDeckHoldsBasicLandsAndCreaturesThatPlayFromTheirRowsAloneAndThatADeckCanHold)
 {
-    headless::bind_behaviours_once();
+    headless::use_catalogue_table();
     std::vector<uint64_t> seeds;
     for (uint64_t seed = 1; seed <= 40; ++seed) seeds.push_back(seed);
     // The decks of "--games 500 --seed 777001", game 10, which dealt three tokens made only by cards.
@@ -140,7 +140,7 @@ TEST(HeadlessDuel, ASeededDeckHoldsBasicLandsAndCreaturesThatPlayFromTheirRowsAl
 // transcript names what the board shows: the creature as the copy it became, never its data card.
 TEST(HeadlessDuel, TheTranscriptNamesTheCardsThePlayerSees)
 {
-    headless::bind_behaviours_once();
+    headless::use_catalogue_table();
     std::vector<int> rows;
     std::string error;
     // The two copy creatures and three plain creatures for them to copy.
@@ -247,7 +247,7 @@ TEST_F(TranscriptTest, ACombatIsSaidOnceThroughAChangeOfRowAndMillingAndACalledO
 // library, where the rules end it.
 TEST(HeadlessDuel, ADuelInWhichNoLifeChangesIsStoppedAsStalledAndSaysWhatWasCast)
 {
-    headless::bind_behaviours_once();
+    headless::use_catalogue_table();
     headless::Deck lands;
     lands.name = "lands";
     lands.pairs = {{global_cards_data[duelfx::basic_land_row(COLOR_GREEN)].card_id, 20},
@@ -289,7 +289,7 @@ TEST(HeadlessDuel, ADuelInWhichNoLifeChangesIsStoppedAsStalledAndSaysWhatWasCast
 // reports is the count of the transcript's casts in the turns it names, the instants and the last turn included.
 TEST(HeadlessDuel, AStallsCastCountCoversTheTurnsItNames)
 {
-    headless::bind_behaviours_once();
+    headless::use_catalogue_table();
     const int wall = CardTypeFromID(160);
     ASSERT_NE(wall, -1);
     ASSERT_EQ(global_cards_data[wall].power, 0);
@@ -324,7 +324,7 @@ TEST(HeadlessDuel, AStallsCastCountCoversTheTurnsItNames)
 // under way among it: the next duel of the process plays as it would have played alone.
 TEST(HeadlessDuel, ADuelStoppedAtABoundLeavesNothingToTheNextDuel)
 {
-    headless::bind_behaviours_once();
+    headless::use_catalogue_table();
     const auto seeded = [] {
         // A chooser in the computer's seat: no search of its own starts over what a stopped one left.
         headless::DuelSetup setup = headless::strength_setup(4, 0, 0, 30, true);
@@ -348,7 +348,7 @@ TEST(HeadlessDuel, ADuelStoppedAtABoundLeavesNothingToTheNextDuel)
 // The catalogue row of a behaviour, -1 none.
 int row_of_behaviour(const char* function_name)
 {
-    headless::bind_behaviours_once();
+    headless::use_catalogue_table();
     for (int row = 0; row < CARD_FIXED_ROWS; ++row)
         if (g_card_function_names[row] != nullptr && std::string(g_card_function_names[row]) == function_name)
             return row;

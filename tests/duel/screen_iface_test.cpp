@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "duel_fixture.h"
+#include "support/level_scope.h"
 #include "support/test_support.h"
 #include "win32/clock.h"
 
@@ -98,11 +99,23 @@ TEST_F(ScreenInterfaceTest, TheStackDisplayMakesWayAroundTheHumansChoiceOfATarge
                   0);
         EXPECT_EQ(g_screen_calls, c.calls) << "restored only when it made way here";
     }
-    g_screen_calls.clear();
-    int computers[2] = {7, 7};
-    C_real_select_target(1, 2, 0, TARGET_KIND_PLAYERS, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, 0, 0, 0, "pick", 0, computers);
-    EXPECT_NE(computers[0], 7) << "the computer chose";
-    EXPECT_TRUE(g_screen_calls.empty()) << "the computer's choice leaves the screen alone";
+    // The computer's choice, with no search behind it: at every level its evaluator picks a target; either way the
+    // screen is left alone.
+    for (const int level : vtest::kLevels) {
+        SCOPED_TRACE(vtest::level_name(level));
+        const vtest::ScopedLevel at(level);
+        g_screen_calls.clear();
+        g_spell_fizzled = 0;
+        g_ai_action_replay_available = 0;
+        int computers[2] = {7, 7};
+        const int chose =
+            C_real_select_target(1, 2, 0, TARGET_KIND_PLAYERS, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, 0, 0, 0, "pick", 0, computers);
+        EXPECT_EQ(chose, 1);
+        EXPECT_NE(computers[0], 7) << "the computer chose";
+        EXPECT_EQ(g_spell_fizzled, 0);
+        EXPECT_TRUE(g_screen_calls.empty()) << "the computer's choice leaves the screen alone";
+    }
+    g_spell_fizzled = 0;
     duel_screen_install(nullptr);
 }
 

@@ -76,7 +76,7 @@ struct KeptChoice {
 
 // Leaves the kept line as a finished search leaves it for the real play: the entries in order, then the end
 // code, the replay available and the cursor on the first entry. Each replayed choice reads the next entry.
-inline void keep_ai_line(std::initializer_list<KeptChoice> entries)
+inline void keep_ai_line(const std::vector<KeptChoice>& entries)
 {
     int i = 0;
     for (const KeptChoice& entry : entries) {

@@ -345,54 +345,55 @@ TEST_F(TargetingTest, TheComputersPickIsRecordedInTheSimulationAndReplayedForRea
     EXPECT_EQ(g_trial_recorded_action_targets[0], (out[1] & 0xff) + (out[0] == 1 ? 0x100 : 0) + AI_TARGET_PICKED);
     EXPECT_EQ(g_target_player_choice, out[0]);
 
-    // Real play at a difficulty above 0: the recorded target, found by what it names, not by its index.
-    g_valdrenne_difficulty = 2;
-    keep_ai_line({{bear | AI_TARGET_PLAYER1 | AI_TARGET_PICKED, 0}});
-    ASSERT_EQ(select_target_by_description(d, "x", 0, out), 1);
-    EXPECT_EQ(out[0], 1);
-    EXPECT_EQ(out[1], bear);
-    EXPECT_EQ(g_ai_recorded_choice, 1);
-
-    // A recording that names no legal target, an entry that is no target pick, and no recording at all: the
-    // computer picks by its evaluator, and the spell goes on. The description lets it aim at either side, so it
-    // aims at the human's creature.
-    const int human_creature = candidates[0].player == 0 ? candidates[0].card : candidates[1].card;
-    struct Stale {
+    // Real play replays the kept line, an entry for each pick. From Adept up the recorded target is found by what it
+    // names, not by its index; at Apprentice the recorded index is taken. A recording that names no legal target, an
+    // entry that is no target pick and no recording at all leave the pick to the computer's evaluator, and the spell
+    // goes on: the description lets it aim at either side, so it aims at the human's creature.
+    const int first = candidates[0].card;
+    ASSERT_EQ(candidates[0].player, 0);
+    enum Pick { Bear, First };
+    struct Case {
         const char* what;
-        std::vector<KeptChoice> line;  // empty: no kept line
+        std::vector<KeptChoice> line;
+        bool replay;
+        Pick apprentice, above;
     };
-    // (At the easiest level an entry is taken by its index: these are out of the candidates' range there too.)
-    const Stale stale[] = {
-        {"a recording that names no legal target", {{5 | AI_TARGET_PLAYER1 | AI_TARGET_PICKED, 7}}},
-        {"an entry that is no target pick", {{bear | AI_TARGET_PLAYER1, 7}}},
-        {"no recording", {}},
+    // (The stale entries' indices are out of the candidates' range, so that Apprentice's pick by index finds none.)
+    const Case cases[] = {
+        {"the bear under a stale index", {{bear | AI_TARGET_PLAYER1 | AI_TARGET_PICKED, 0}}, true, First, Bear},
+        {"a recording that names no legal target", {{5 | AI_TARGET_PLAYER1 | AI_TARGET_PICKED, 7}}, true, First, First},
+        {"an entry that is no target pick", {{bear | AI_TARGET_PLAYER1, 7}}, true, First, First},
+        {"no recording", {}, false, First, First},
     };
-    for (int level : vtest::kLevels)
-        for (const Stale& line : stale) {
-            SCOPED_TRACE(std::string(line.what) + ", " + vtest::level_name(level));
-            vtest::ScopedLevel at(level);
-            g_ai_action_replay_available = 0;
-            if (!line.line.empty()) keep_ai_line({line.line[0]});
+    for (const int level : vtest::kLevels)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << vtest::level_name(level) << ", " << c.what);
+            const vtest::ScopedLevel at(level);
+            keep_ai_line(c.line);
+            g_ai_action_replay_available = c.replay ? 1 : 0;
+            g_spell_fizzled = 0;
+            const Pick expected = level == 0 ? c.apprentice : c.above;
             out[0] = out[1] = -1;
             ASSERT_EQ(select_target_by_description(d, "x", 0, out), 1);
             EXPECT_EQ(g_spell_fizzled, 0);
-            EXPECT_EQ(out[0], 0);
-            EXPECT_EQ(out[1], human_creature);
+            if (expected == Bear) {
+                EXPECT_TRUE(out[0] == 1 && out[1] == bear);
+                EXPECT_EQ(g_ai_recorded_choice, 1) << "the index of what it names";
+            } else {
+                EXPECT_TRUE(out[0] == 0 && out[1] == first);
+            }
+
+            // The line's entries are read in turn, at every level.
+            keep_ai_line({{first | AI_TARGET_PICKED, 0}, {bear | AI_TARGET_PLAYER1 | AI_TARGET_PICKED, 1}});
+            ASSERT_EQ(select_target_by_description(d, "x", 0, out), 1);
+            EXPECT_TRUE(out[0] == 0 && out[1] == first);
+            ASSERT_EQ(select_target_by_description(d, "x", 0, out), 1);
+            EXPECT_TRUE(out[0] == 1 && out[1] == bear);
+            EXPECT_EQ(g_recorded_action_count, 2);
         }
     g_spell_fizzled = 1;
     EXPECT_EQ(select_target_by_description(d, "x", 0, out), 0) << "nothing is picked once the spell is cancelled";
     g_spell_fizzled = 0;
-
-    // At difficulty 0 a recorded choice is taken by its index; one out of the candidates' range is no pick, and the
-    // evaluator's stands. The line's entries are read in turn.
-    g_valdrenne_difficulty = 0;
-    keep_ai_line({{-1, 7}, {-1, 1}});
-    ASSERT_EQ(select_target_by_description(d, "x", 0, out), 1);
-    EXPECT_EQ(out[0], 0);
-    EXPECT_EQ(out[1], human_creature);
-    ASSERT_EQ(select_target_by_description(d, "x", 0, out), 1);
-    EXPECT_EQ(out[1], bear);
-    EXPECT_EQ(g_recorded_action_count, 2);
     g_ai_action_replay_available = 0;
 }
 
@@ -430,44 +431,42 @@ TEST_F(TargetingTest, AChooserInTheComputersSeatPicksItsTargetsItselfAtEveryDiff
         const char* what;
         bool chooser_picks;
         int answer;
-        int difficulty;
         int picked;  // the candidate taken, -1 a cancel
     };
     // Without the chooser's pick the engine's evaluator aims at the human's side, which the description names:
     // two equal creatures, the first of them.
     const Case cases[] = {
-        {"the chooser's pick, difficulty 0", true, 1, 0, 1},
-        {"the chooser's pick, difficulty 1", true, 1, 1, 1},
-        {"the chooser's pick, difficulty 3", true, 0, 3, 0},
-        {"the chooser cancels", true, -1, 3, -1},
-        {"no pick of the chooser's, difficulty 0: the evaluator's", false, 0, 0, 0},
-        {"no pick of the chooser's, difficulty 3: the evaluator's", false, 0, 3, 0},
+        {"the chooser's pick of the second", true, 1, 1},
+        {"the chooser's pick of the first", true, 0, 0},
+        {"the chooser cancels", true, -1, -1},
+        {"no pick of the chooser's: the evaluator's", false, 0, 0},
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.what);
-        SeatTargets seat;
-        seat.answer = test.answer;
-        ComputerSideChooser chooser{&SeatTargets::pass, &SeatTargets::no_attack, &SeatTargets::no_block, &seat};
-        if (test.chooser_picks) chooser.target = &SeatTargets::pick;
-        duel_set_computer_side_chooser(&chooser);
-        g_valdrenne_difficulty = test.difficulty;
-        g_ai_action_replay_available = 0;
-        g_spell_fizzled = 0;
-        int out[2] = {-1, -1};
-        const int found = select_target_by_description(d, "x", 0, out);
-        duel_set_computer_side_chooser(nullptr);
-        EXPECT_EQ(seat.asked, test.chooser_picks ? 1 : 0);
-        if (test.picked == -1) {
-            EXPECT_EQ(found, 0);
-            EXPECT_EQ(g_spell_fizzled, 1);
-        } else if (found != 1) {
-            ADD_FAILURE() << "no target";
-        } else {
-            EXPECT_EQ(g_spell_fizzled, 0);
-            EXPECT_EQ(out[0], 0);
-            EXPECT_EQ(out[1], candidates[test.picked].card);
+    for (const int level : vtest::kLevels)
+        for (const Case& test : cases) {
+            SCOPED_TRACE(testing::Message() << vtest::level_name(level) << ", " << test.what);
+            const vtest::ScopedLevel at(level);
+            SeatTargets seat;
+            seat.answer = test.answer;
+            ComputerSideChooser chooser{&SeatTargets::pass, &SeatTargets::no_attack, &SeatTargets::no_block, &seat};
+            if (test.chooser_picks) chooser.target = &SeatTargets::pick;
+            duel_set_computer_side_chooser(&chooser);
+            g_ai_action_replay_available = 0;
+            g_spell_fizzled = 0;
+            int out[2] = {-1, -1};
+            const int found = select_target_by_description(d, "x", 0, out);
+            duel_set_computer_side_chooser(nullptr);
+            EXPECT_EQ(seat.asked, test.chooser_picks ? 1 : 0);
+            if (test.picked == -1) {
+                EXPECT_EQ(found, 0);
+                EXPECT_EQ(g_spell_fizzled, 1);
+            } else if (found != 1) {
+                ADD_FAILURE() << "no target";
+            } else {
+                EXPECT_EQ(g_spell_fizzled, 0);
+                EXPECT_EQ(out[0], 0);
+                EXPECT_EQ(out[1], candidates[test.picked].card);
+            }
         }
-    }
     // In the simulation the search picks, and the chooser is not asked.
     SeatTargets seat;
     const ComputerSideChooser chooser{&SeatTargets::pass, &SeatTargets::no_attack, &SeatTargets::no_block, &seat,
@@ -481,7 +480,6 @@ TEST_F(TargetingTest, AChooserInTheComputersSeatPicksItsTargetsItselfAtEveryDiff
     g_duel_ai_mode_state = 0;
     duel_set_computer_side_chooser(nullptr);
     EXPECT_EQ(seat.asked, 0);
-    g_valdrenne_difficulty = 0;
 }
 
 // The computer picks only from its own side of a description, whatever its search has flagged (the trial flag
@@ -490,8 +488,8 @@ TEST_F(TargetingTest, AChooserInTheComputersSeatPicksItsTargetsItselfAtEveryDiff
 TEST_F(TargetingTest, TheComputerPicksOnlyFromItsSideSearchingOrNot)
 {
     const int mine = put_in_play(1, define_creature(1, 1));
-    put_in_play(0, define_creature(1, 1));
-    put_in_play(0, define_creature(2, 2));
+    const int small = put_in_play(0, define_creature(1, 1));
+    const int large = put_in_play(0, define_creature(2, 2));
     struct Case {
         const char* what;
         TargetDescription description;
@@ -505,25 +503,43 @@ TEST_F(TargetingTest, TheComputerPicksOnlyFromItsSideSearchingOrNot)
         {"a creature or player: the human either, the computer its own",
          make_target_description(1, 2, 1, TARGET_KIND_IN_PLAY | TARGET_KIND_PLAYERS, CARD_TYPE_CREATURE), 1},
     };
-    for (const Case& test : cases) {
-        for (const bool simulation : {true, false}) {
-            SCOPED_TRACE(testing::Message() << test.what << (simulation ? ", in the simulation" : ", in real play"));
-            int other_side = 0;
-            for (int draw = 0; draw < 40; ++draw) {
-                g_ai_search_flags = 0x1;
-                g_duel_ai_mode_state = simulation ? 1 : 0;
-                g_recorded_action_count = 0;
-                g_ai_action_replay_available = 0;
-                g_valdrenne_difficulty = 0;
-                int out[2] = {-1, -1};
-                ASSERT_EQ(select_target_by_description(test.description, "x", 0, out), 1);
-                other_side += out[0] != test.player;
-                EXPECT_EQ(validate_target(out[0], out[1], nullptr, test.description), 1);
+    // Every target a kept line may name: each player and each creature.
+    const std::vector<std::pair<int, int>> named = {{0, -1}, {1, -1}, {0, small}, {0, large}, {1, mine}};
+    for (const int level : vtest::kLevels)
+        for (const Case& test : cases)
+            for (const bool simulation : {true, false}) {
+                SCOPED_TRACE(testing::Message() << vtest::level_name(level) << ", " << test.what
+                                                << (simulation ? ", in the simulation" : ", in real play"));
+                const vtest::ScopedLevel at(level);
+                int other_side = 0;
+                int picked = 0;
+                // The simulation picks by chance; real play takes the kept line's entry, each target in turn (by
+                // what it names from Adept up, by its index at Apprentice), and the evaluator where that is none.
+                const bool by_chance = simulation;
+                const int draws = by_chance ? 40 : static_cast<int>(named.size());
+                for (int draw = 0; draw < draws; ++draw) {
+                    g_ai_search_flags = 0x1;
+                    g_duel_ai_mode_state = simulation ? 1 : 0;
+                    g_recorded_action_count = 0;
+                    g_ai_action_replay_available = 0;
+                    g_spell_fizzled = 0;
+                    if (!by_chance) {
+                        const auto [player, slot] = named[static_cast<size_t>(draw)];
+                        keep_ai_line({{(slot == -1 ? 0xff : slot) | (player == 1 ? AI_TARGET_PLAYER1 : 0) | AI_TARGET_PICKED, 0}});
+                    }
+                    int out[2] = {-1, -1};
+                    const int found = select_target_by_description(test.description, "x", 0, out);
+                    g_duel_ai_mode_state = 0;
+                    ASSERT_EQ(found, 1);
+                    ++picked;
+                    other_side += out[0] != test.player;
+                    EXPECT_EQ(validate_target(out[0], out[1], nullptr, test.description), 1);
+                }
+                EXPECT_GT(picked, 0);
+                EXPECT_EQ(other_side, 0) << "picks on the side the computer may not choose, of " << picked;
             }
-            g_duel_ai_mode_state = 0;
-            EXPECT_EQ(other_side, 0) << "picks on the side the computer may not choose, of 40";
-        }
-    }
+    g_spell_fizzled = 0;
+    g_ai_action_replay_available = 0;
     // A card for an action: whose2 is the computer's side, the search's flag or not.
     for (const bool simulation : {true, false}) {
         SCOPED_TRACE(simulation ? "an action, in the simulation" : "an action, in real play");

@@ -513,6 +513,10 @@ TEST_F(CommandTest, ThePickCommandsPutTheChosenCardIntoPlayOrHand)
         g_current_player = c.player;
         g_current_phase = 20;
         g_duel_phase_stop_settings.stops[c.player][20] = 3;  // a stop, and the acted mark
+        // The browser opens on the filter the last pick left: the test names its own, black creatures, whose first
+        // card stays where it is put.
+        g_pick_card_filter.colour = PICK_COLOUR_BLACK;
+        g_pick_card_filter.type = PICK_TYPE_CREATURE;
         int listed = -1;
         browser_answers(c.pick, &listed);
         SendMessageA(main, WM_COMMAND, c.command, 0);

@@ -100,7 +100,7 @@ TEST_F(EffectCardNames, TheElderLeavesTheComputerACardOnlyInViewWhenAskedForAndN
 // writes on the card in a territory is not empty (hidden ones included, which the player may ask to see).
 TEST_F(EffectCardNames, EveryEffectCardTheDuelsPutInPlayHasAName)
 {
-    headless::bind_behaviours_once();
+    headless::use_catalogue_table();
     headless::fill_card_record_codes_from_catalogue();
     struct Watch {
         std::map<int, std::string> unnamed;  // effect row -> a card that was in play without a name

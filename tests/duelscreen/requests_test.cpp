@@ -298,7 +298,16 @@ TEST_F(RequestTest, ClosingTheWindowEndsTheRequestAndTheHumanLoses)
     EXPECT_EQ(ask(request(1, "Done?"), &answer), 0);
     EXPECT_EQ(answer.kind, SELECTION_ABORT);
     EXPECT_EQ(g_life[0], 0);
-    g_duel_main_window_closing = 0;
+
+    // The duel's window made anew is not closing: its questions wait for their answers.
+    ValdrenneDestroyWindow(main);
+    g_duel_windows = DuelScreenWindows{};
+    main = create_main(1);
+    layout_duel_child_windows(main, 1);
+    g_frames = 0;
+    g_step = nullptr;
+    EXPECT_EQ(ask(request(1, "Done?"), &answer), 0);
+    EXPECT_EQ(answer.kind, 99) << "the answer the pump gives at its 50th frame";
 }
 
 TEST_F(RequestTest, AQuitDuringARequestIsPostedAgain)

@@ -27,6 +27,7 @@
 #include "data/savegame_files.h"
 #include "duel/duel.h"
 #include "duel/duel_card_state.h"
+#include "duel/duel_globals.h"
 #include "duel/duel_events.h"
 #include "duel/duel_stack.h"
 #include "duel/duel_texts.h"
@@ -104,6 +105,14 @@ protected:
     DuelScreenHostHooks hooks_{nullptr, nullptr, nullptr, player_name};
     void SetUp() override
     {
+        // The screens show the duel's state: each row starts from a duel as it starts (empty zones, no mana, the
+        // starting totals), whatever duel an earlier suite played, and sets what it shows over it.
+        reset_duel_state_tables();
+        for (int p = 0; p < DUEL_PLAYERS; ++p) {
+            g_life[p] = 20;
+            g_poison_counters[p] = 0;
+            g_card_431_active[p] = 0;
+        }
         DuelDialogFixture::SetUp();
         duel_screen_set_host_hooks(&hooks_);
         g_duel_run_mode = 4;  // a duel of the adventure

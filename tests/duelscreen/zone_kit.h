@@ -120,6 +120,9 @@ protected:
     vtest::ScopedVirtualClock clock_{1000, 50};
     void SetUp() override
     {
+        // The classes are registered without a data folder (no picture, no text), whatever folders an earlier
+        // suite's start-up named for the duel.
+        point_folders_at("");
         duelkit::ScreenTest::SetUp();
         main = create_main(1);
         layout_duel_child_windows(main, 1);

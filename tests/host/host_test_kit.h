@@ -86,6 +86,8 @@ inline void reset_input_state()
     g_key_input_queue_count = 0;
     ResetAdventureMouseRecord(0);
     RecordAdventureMouseMotion(0, 0);
+    // The adventure's input comes through the program's own pumps, whatever pump another kit's environment gave it.
+    SetAdventureHostPump(nullptr);
     global_main_hdc = nullptr;
     valdrenne_set_default_font_root(HostWindowEnvironment::font_folder().c_str());
 }

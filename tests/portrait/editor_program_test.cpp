@@ -71,6 +71,10 @@ class Editor : public ::testing::Test {
 protected:
     std::string shot(const char* name) const { return scratch_.file(name); }
     vtest::TempDir scratch_;
+    // The player's files the run leaves are read through the file layer, which finds a player's file (the portrait,
+    // the last set used) in the user-data folder its process names: the run's folder, whatever another file's
+    // environment named for its own tests.
+    vtest::ScopedEnv user_data_{"VALDRENNE_USER_DATA_DIR", scratch_.path().c_str()};
 };
 
 TEST_F(Editor, ANewGameComposesAFaceWithClicksAndAcceptWritesThePortrait)

@@ -1,9 +1,11 @@
-// A global test environment that sets up only for the files that use it.
+// A global test environment that sets up only for the files that use it, and whose folders its files' suites start in.
 //
 // A test program holds every test file of its folder, so an environment that one file (or a kit header) registers
 // would otherwise set up for every test of the program: a folder made current, a video driver started, data written
 // that the test never reads. This wrapper runs the environment only when a test of a file that named itself a user
-// is to run, which is exactly when the environment ran while each file was a program of its own.
+// is to run, which is exactly when the environment ran while each file was a program of its own. The folders it names
+// (suite_folders.h) are named again at the start of each suite of its files, whatever folders another file's
+// environment named after it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,7 +14,18 @@
 #include <utility>
 #include <vector>
 
+#include "support/suite_folders.h"
+
 namespace vtest {
+
+// An environment whose set-up leaves more process state its files' tests read than folders (a screen, the pages drawn
+// on, a pump): the FileEnvironment that wraps it has it named again at the start of each suite of its files, after
+// the folders, whatever a suite of another kit in the process did to it.
+class SuiteStartState {
+public:
+    virtual ~SuiteStartState() = default;
+    virtual void name_for_suite() = 0;
+};
 
 // What a test of a file that uses a kit's environment without its line (`line`, as the file writes it) is told.
 inline std::string kit_line_message(const char* line)
@@ -24,8 +37,15 @@ inline std::string kit_line_message(const char* line)
 
 class FileEnvironment : public ::testing::Environment {
 public:
-    explicit FileEnvironment(::testing::Environment* inner) : inner_(inner) {}
-    ~FileEnvironment() override { delete inner_; }
+    explicit FileEnvironment(::testing::Environment* inner) : inner_(inner)
+    {
+        add_suite_folders_hook(&FileEnvironment::name_folders_for, this);
+    }
+    ~FileEnvironment() override
+    {
+        remove_suite_folders_hook(&FileEnvironment::name_folders_for, this);
+        delete inner_;
+    }
 
     // `file` is a test source (VTEST_FILE_USES gives its __FILE__); `tag` is what the file asks of the environment
     // (a kit's data families, say), read back with selected_tags().
@@ -49,13 +69,24 @@ public:
             }
         }
         active_ = !selected_.empty();
-        if (active_) inner_->SetUp();
+        named_.clear();
+        if (!active_) return;
+        // The folders the environment names for its files' tests (current, data, fonts, assets, the player's):
+        // those it changed, named again at the start of each of their suites.
+        std::vector<std::string> before;
+        for (const ProgramFolder& folder : program_folders()) before.push_back(folder.read());
+        inner_->SetUp();
+        for (size_t i = 0; i < before.size(); ++i) {
+            const std::string now = program_folders()[i].read();
+            if (now != before[i]) named_.emplace_back(i, now);
+        }
     }
 
     void TearDown() override
     {
         if (active_) inner_->TearDown();
         active_ = false;
+        named_.clear();
     }
 
     // The tags of the users with a test to run (one per such test).
@@ -74,6 +105,18 @@ public:
     }
 
 private:
+    static void name_folders_for(void* context, const char* file)
+    {
+        const FileEnvironment* self = static_cast<const FileEnvironment*>(context);
+        if (!self->active_) return;
+        for (const auto& user : self->users_)
+            if (same_file(file, user.first)) {
+                for (const auto& [index, path] : self->named_) program_folders()[index].name(path);
+                if (auto* state = dynamic_cast<SuiteStartState*>(self->inner_)) state->name_for_suite();
+                return;
+            }
+    }
+
     static bool same_file(const std::string& a, const std::string& b)
     {
         if (a == b) return true;
@@ -84,6 +127,7 @@ private:
     ::testing::Environment* inner_;
     std::vector<std::pair<std::string, std::string>> users_;
     std::vector<std::string> selected_;
+    std::vector<std::pair<size_t, std::string>> named_;
     bool active_ = false;
 };
 

@@ -20,6 +20,17 @@ inline std::string level_name(int level)
                                    : "level " + std::to_string(level);
 }
 
+// The level's name alone, for the name of a test that takes the level as its parameter:
+// INSTANTIATE_TEST_SUITE_P(Levels, Suite, ::testing::ValuesIn(vtest::kLevels), vtest::LevelParamName()).
+struct LevelParamName {
+    template <class ParamInfo>
+    std::string operator()(const ParamInfo& info) const
+    {
+        static const char* const names[] = {"Apprentice", "Adept", "Magus", "Archmage"};
+        return info.param >= 0 && info.param < 4 ? names[info.param] : "Level" + std::to_string(info.param);
+    }
+};
+
 // Sets the level for a scope and puts back the one it found.
 class ScopedLevel {
 public:

@@ -2,13 +2,18 @@
 // its own, or makes a folder current, and leaves it so would set up the next suite of its process from its own files,
 // which a suite run alone never sees. So each suite starts with the folders its process's environments left, named
 // again by one listener that every suite passes: no suite has to put back what it named, and a suite added later is
-// kept the same. Linked into every test program as an object of its own: a library's member would be left out of a
-// program that names none of its symbols.
+// kept the same. Where several files' environments set up in one process, each naming folders for its own files'
+// tests, the folders the last one named are no process's default for the others: a suite then starts with the
+// folders of the environment its file uses (file_environment.h), named after the process's. Linked into every test
+// program as an object of its own: a library's member would be left out of a program that names none of its symbols.
 #include "support/suite_folders.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <cstdlib>
+#include <utility>
 
 #include "win32/asset_manager.h"
 #include "win32/file_io.h"
@@ -41,11 +46,28 @@ bool name_data_folder(const std::string& path)
 std::vector<std::string> g_kept;
 bool g_was_kept = false;
 
+std::vector<std::pair<SuiteFoldersHook, void*>>& hooks()
+{
+    static std::vector<std::pair<SuiteFoldersHook, void*>> registered;
+    return registered;
+}
+
+std::string user_data_folder()
+{
+    const char* named = std::getenv("VALDRENNE_USER_DATA_DIR");
+    return named != nullptr ? named : "";
+}
+
+bool name_user_data_folder(const std::string& path)
+{
+    return (path.empty() ? unsetenv("VALDRENNE_USER_DATA_DIR") : setenv("VALDRENNE_USER_DATA_DIR", path.c_str(), 1)) == 0;
+}
+
 class SuitesStartWithTheProcessFolders : public ::testing::EmptyTestEventListener {
     void OnEnvironmentsSetUpEnd(const ::testing::UnitTest&) override { keep_program_folders(); }
     void OnTestSuiteStart(const ::testing::TestSuite& suite) override
     {
-        const std::string failed = restore_program_folders();
+        const std::string failed = name_suite_folders(suite.total_test_count() > 0 ? suite.GetTestInfo(0)->file() : "");
         if (!failed.empty()) ADD_FAILURE() << suite.name() << " starts without " << failed << " its process named";
     }
 };
@@ -70,6 +92,7 @@ const std::vector<ProgramFolder>& program_folders()
              valdrenne_assets_set_root(path.c_str());
              return true;
          }},
+        {"the folder of the player's files", user_data_folder, name_user_data_folder},
     };
     return folders;
 }
@@ -92,6 +115,20 @@ std::string restore_program_folders()
 }
 
 bool program_folders_kept() { return g_was_kept; }
+
+void add_suite_folders_hook(SuiteFoldersHook hook, void* context) { hooks().emplace_back(hook, context); }
+
+void remove_suite_folders_hook(SuiteFoldersHook hook, void* context)
+{
+    std::erase(hooks(), std::make_pair(hook, context));
+}
+
+std::string name_suite_folders(const char* file)
+{
+    const std::string failed = restore_program_folders();
+    for (const auto& [hook, context] : hooks()) hook(context, file != nullptr ? file : "");
+    return failed;
+}
 
 ScopedProgramFolder::ScopedProgramFolder(Folder which, const std::string& path)
     : folder_(program_folders()[static_cast<size_t>(which)]), old_(folder_.read())

@@ -13,8 +13,9 @@ struct ProgramFolder {
     bool (*name)(const std::string& path);
 };
 
-// The current folder, the data folder (global_base_directory), the font folder and the asset folder, in this order.
-enum class Folder { Current, Data, Fonts, Assets };
+// The current folder, the data folder (global_base_directory), the font folder, the asset folder and the folder of the
+// player's files (VALDRENNE_USER_DATA_DIR; "" when unset), in this order.
+enum class Folder { Current, Data, Fonts, Assets, UserData };
 const std::vector<ProgramFolder>& program_folders();
 
 // Names one of them for the length of a scope, then the one named before: a test that reads from a folder of its own
@@ -37,5 +38,16 @@ void keep_program_folders();
 std::string restore_program_folders();
 // Whether the folders were kept when the environments were set up: the suites' guard is installed.
 bool program_folders_kept();
+
+// A file's environment (file_environment.h) names folders of its own for the suites of the files that use it: at a
+// suite's start, once the process's folders are named again, each hook is told the file of the suite's tests and names
+// its folders when that file is one of its users. Every suite so starts with the folders of the environment its file
+// says it uses, whatever another file's environment, set up later in the same process, named for its own.
+using SuiteFoldersHook = void (*)(void* context, const char* file);
+void add_suite_folders_hook(SuiteFoldersHook hook, void* context);
+void remove_suite_folders_hook(SuiteFoldersHook hook, void* context);
+// What the listener does at a suite's start, for the suite whose tests stand in `file` ("" when it has none): the
+// process's folders, then those of the environment the file uses. The names of those that could not be named again.
+std::string name_suite_folders(const char* file);
 
 }  // namespace vtest

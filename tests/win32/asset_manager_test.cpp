@@ -8,10 +8,15 @@
 
 namespace {
 
-// Each test gets its own root; the request table lives as long as the program, so paths are unique per test.
+// Each test gets its own root and an empty request table: the table lives as long as the program, and a test that
+// fills it (or asks for a path another test asked for) would answer for the tests after it.
 struct AssetFixture : ::testing::Test {
     vtest::TempDir root;
-    void SetUp() override { valdrenne_assets_set_root(root.path().c_str()); }
+    void SetUp() override
+    {
+        for (AssetRequest& request : g_requests) request = AssetRequest{};
+        valdrenne_assets_set_root(root.path().c_str());
+    }
     void TearDown() override { valdrenne_assets_set_root(nullptr); }
 };
 

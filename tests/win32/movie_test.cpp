@@ -51,7 +51,10 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_AUDIO)) << SDL_GetError();
+        // The audio starts as the program starts it, through the sound library, on a subsystem of its own: the
+        // library asks for the run's device afresh, whatever device (or lack of one) an earlier test's subsystem had.
+        while (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ASSERT_EQ(InitSnd(nullptr), 0) << SDL_GetError();
         valdrenne_assets_set_root(root_.path().c_str());
         // Durations 0, 100 and 50 ms: the first frame takes the 67 ms rule.
         put_movie("coin", {{kRed, 0}, {kGreen, 100}, {kBlue, 50}});
@@ -65,6 +68,7 @@ protected:
         WindowTest::TearDown();
         EXPECT_EQ(g_mci_windows, nullptr) << "the layer reset destroys movie windows and frees their records";
         valdrenne_assets_set_root(nullptr);
+        ReleaseSnd();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 

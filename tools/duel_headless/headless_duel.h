@@ -72,13 +72,14 @@ inline uint64_t mix_seed(uint64_t seed, uint64_t game, uint64_t stream)
     return x;
 }
 
-// Once per process: the card table's rows point at their behaviours.
-inline void bind_behaviours_once()
+// The card table as the program builds it at its start: the catalogue's rows, each pointing at its behaviour. Set
+// again before each deck is dealt and each duel played, not once per process: whatever ran before in the process
+// (a test's own rows, a card database read over the names, a table reset and left unbound) is not what a duel of
+// the tool plays with.
+inline void use_catalogue_table()
 {
-    static bool bound = false;
-    if (bound) return;
+    ResetCardTableFromCatalogue();
     bind_card_behaviours();
-    bound = true;
 }
 
 // ---- decks ----------------------------------------------------------------------------------------------------------
@@ -127,7 +128,7 @@ inline bool playable_plain_creature(int row)
 // A deck of about 40 cards in one or two colours: 17 basic lands and plain creatures.
 inline Deck build_seeded_deck(uint64_t seed, const char* name)
 {
-    bind_behaviours_once();
+    use_catalogue_table();
     Random random(seed);
     std::vector<int> by_color[6];
     for (int row = 0; row < FIRST_UNDEALT_ROW; ++row) {
@@ -1033,7 +1034,7 @@ inline void clean_up_after_duel()
 
 inline DuelOutcome play_one_duel(const DuelSetup& setup, Transcript* transcript)
 {
-    bind_behaviours_once();
+    use_catalogue_table();
     Chooser chooser(mix_seed(setup.seed, static_cast<uint64_t>(setup.game), 2));
     GreedyChooser greedy;
     Transcript quiet;

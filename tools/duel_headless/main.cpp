@@ -239,7 +239,7 @@ int main(int argc, char** argv)
         usage(stdout);
         return 0;
     }
-    headless::bind_behaviours_once();
+    headless::use_catalogue_table();
     headless::fill_card_record_codes_from_catalogue();
     std::vector<int> rows;
     if (options.rows != nullptr) {

@@ -29,7 +29,7 @@ constexpr int ROW_DECK_LANDS = 17;
 // Every deckable row (basic lands left out) that has its behaviour.
 inline std::vector<int> implemented_rows()
 {
-    bind_behaviours_once();
+    use_catalogue_table();
     std::vector<int> rows;
     for (int row = 5; row < FIRST_UNDEALT_ROW; ++row)
         if (deckable_row(row) && card_row_has_behaviour(row)) rows.push_back(row);
@@ -131,7 +131,7 @@ inline bool parse_row_list(const char* text, std::vector<int>* rows, std::string
 // a random colour for a colourless list) in the proportion 17 lands to 23 other cards.
 inline Deck build_row_deck(const std::vector<int>& rows, uint64_t seed, const char* name)
 {
-    bind_behaviours_once();
+    use_catalogue_table();
     Deck deck;
     deck.name = name;
     std::vector<int> spells;
