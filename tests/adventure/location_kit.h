@@ -121,6 +121,10 @@ protected:
         SetDuelScreenRunner(run_duel);
         g_world_player_x = 32 * 32;
         g_world_player_y = 32 * 32;
+        // A fresh world has seen no duel: the journal and the victory log are empty, whatever an earlier test wrote.
+        for (JournalEntry& e : g_journal_entries) e = JournalEntry{};
+        g_journal_entry_count = 0;
+        std::memset(g_duel_victory_log, 0, sizeof g_duel_victory_log);
     }
     void TearDown() override
     {
