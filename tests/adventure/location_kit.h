@@ -110,6 +110,7 @@ protected:
         g_quest_restock_timer = 200;
         g_current_quest_destination = -1;
         g_current_quest_type = 0;
+        g_current_quest_data = -1;
         g_pending_quest_destination = -1;
         g_last_town_services_town_index = -1;
         g_next_duel_card_id = -1;
