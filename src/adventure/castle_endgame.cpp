@@ -227,7 +227,7 @@ void RunEndOfGame(int colour)
 
     const int type = PickRandomCreatureTypeForWizardTier(0, 100);
     MonsterDefinition& adversary = g_valdrenne_monster_definitions[type];
-    adversary.tier = static_cast<int8_t>(static_cast<uint8_t>(adversary.tier * (g_valdrenne_difficulty + 1)));
+    adversary.tier = static_cast<int16_t>(adversary.tier * (g_valdrenne_difficulty + 1));
     LoadCreatureDuelDeck(type, 0, 0, -1);
     g_current_encounter_color = colour;
     g_encounter_opening_hand_size_modifier = 0;

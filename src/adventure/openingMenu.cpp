@@ -403,6 +403,8 @@ int RunDifficultyMenu()
     stretch_rect(1, 0, 0, 640, 480, 0, 0, 0, global_screen_width, global_screen_height);
 
     PageBounds screen = bounds_of(0, 7);
+    // The menu's sizes of font 7 are its own: the size the screens after it write with is put back.
+    const int kept_size = GetFontStyleSize(7);
     SetFontStyleSize(7, ScaleUiCoordinate(27));
     {
         // The caption on the wall above the pictures' column (y 67).
@@ -427,6 +429,7 @@ int RunDifficultyMenu()
             line = end != nullptr ? end + 1 : nullptr;
         }
     }
+    SetFontStyleSize(7, kept_size);
 
     // The column behind the pictures, kept at (200, 0) of page 1 for the pressed look. It passes through page 2 so
     // that the stretch never reads what it has already written.
@@ -462,6 +465,8 @@ int RunColorMenu()
     copy_rect(2, 0, 0, global_screen_width, global_screen_height, 1, 0, 0);
 
     PageBounds one = bounds_of(1, 7);
+    // The menu's sizes of font 7 are its own: the size the screens after it write with is put back.
+    const int kept_size = GetFontStyleSize(7);
     SetFontStyleSize(7, ScaleUiCoordinate(27));
     {
         // The caption on the wood above the panel (y 59).
@@ -486,6 +491,7 @@ int RunColorMenu()
         DrawFormattedTextShadowed(&one, 113, ScaleUiCoordinate(133), ScaleUiCoordinate(100 + 76 * i), "%s",
                                   IniStringTableEntry(g_color_flavour, i));
     }
+    SetFontStyleSize(7, kept_size);
 
     AnimatePaletteToColor(nullptr, 4);
     copy_rect(1, 0, 0, global_screen_width, global_screen_height, 0, 0, 0);

@@ -444,7 +444,7 @@ int PickRandomCreatureTypeForWizardTier(int colour, int tier)
     for (int draw = 0; draw < CREATURE_PICK_DRAWS; ++draw) {
         const int t = 1 + internal_rand(WORLD_CREATURE_TYPES - 1);
         const MonsterDefinition& d = g_valdrenne_monster_definitions[t];
-        if (d.tier != static_cast<int8_t>(tier)) continue;
+        if (d.tier != tier) continue;
         if (colour != 0 && (static_cast<uint8_t>(d.colours) & (1 << colour)) == 0) continue;
         return t;
     }

@@ -65,11 +65,12 @@ struct MonsterDefinition {
     char name[50];
     char plural[50];
     char gender;         // 'm' or 'f'
-    int8_t tier;         // spawn tier; 100 the final adversary; 0 the lair row
     int8_t strength;     // 1-3
     int8_t kind;         // encounter kind 0-13
     int8_t colours;      // mask of the wizards it may serve (-1: all, the lair row)
-    uint8_t pad;
+    // Spawn tier; 100 the final adversary; 0 the lair row. Wider than a byte: the final duel raises its adversary's
+    // tier by the level, up to 400.
+    int16_t tier;
     int32_t deck_number;     // its creature deck file
     int32_t movement_flags;  // 0x01 two units a step, 0x02 name cycling, 0x04 terrain shift, 0x100 shown near the centre
     int32_t flag_word;       // not read by the adventure

@@ -138,6 +138,9 @@ void CardArtLib_Shutdown()
     ValdrenneDeleteCriticalSection(&global_critical_section_for_small_art);
     ValdrenneDeleteCriticalSection(&global_critical_section_for_big_art);
     ValdrenneDeleteCriticalSection(&global_critical_section_for_catalog);
+    // The data folder goes too: a picture asked for after the shutdown is not read from the folder of the last start.
+    g_cardartlib_base_directory[0] = '\0';
+    global_cartart_directory[0] = '\0';
 }
 
 const char* CardArtLib_FailedFile()

@@ -321,6 +321,9 @@ void DrawCardLib_Shutdown()
     // The fonts, pictures and pen go with the GDI resources, so that nothing the library made outlives it.
     DestroyAllResources();
     ShutdownCardArtGdiResources();
+    // The data folder goes too: a card drawn after the shutdown loads nothing from the folder of the last start.
+    g_drawcardlib_base_directory[0] = '\0';
+    global_cardart_directory[0] = '\0';
 }
 
 int CardFontHeight(HFONT font)

@@ -398,6 +398,38 @@ TEST_F(Castle, TheFinalDuelIsJournalledAgainstTheAdversaryItHad)
     std::copy(saved.begin(), saved.end(), g_valdrenne_monster_definitions);
 }
 
+// The final duel raises its adversary's tier by the level, in full: 100, 200, 300 and 400 from Apprentice to
+// Archmage, never wrapped to a byte.
+TEST_F(Castle, TheFinalAdversarysTierIsRaisedByTheLevelInFull)
+{
+    for (const int level : vtest::kLevels) {
+        SCOPED_TRACE(vtest::level_name(level));
+        restore_creature_rules();
+        const vtest::ScopedLevel at(level);
+        g_duel_opponent_type = -1;
+        for (int k = 0; k < 8; ++k) {
+            script().wait(300);
+            script().key(kEnter);  // the last wizard's fall, the score, the duel's end and its words
+        }
+        for (int k = 0; k < 4; ++k) {
+            script().key('d');  // the statistics' done button
+            script().wait(100);
+        }
+        script().set_idle_limit(4000);
+        int status = -1;
+        try {
+            RunEndOfGame(5);
+        } catch (const EndOfProgram& end) {
+            status = end.status;
+        }
+        script().reset();
+        g_adventure_world_exit_requested = 0;
+        EXPECT_EQ(status, 0);
+        ASSERT_GT(g_duel_opponent_type, 0) << "the final duel was played";
+        EXPECT_EQ(g_valdrenne_monster_definitions[g_duel_opponent_type].tier, 100 * (level + 1));
+    }
+}
+
 TEST_F(Castle, TheEndgameScoreCountsSiegesHeldTownsAndWonDuels)
 {
     for (TownSlot& t : g_town_slots) t.holder_colour = 0;

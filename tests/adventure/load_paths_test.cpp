@@ -36,6 +36,8 @@
 #include "adventure/openingMenu.h"
 #include "adventure/world_lair_monster_slots.h"
 #include "adventure/world_magic_panel.h"
+#include "adventure/world_panels.h"
+#include "adventure/name_entry.h"
 #include "adventure/world_travel.h"
 #include "adventure/world_view.h"
 #include "data/savegame.h"
@@ -437,6 +439,8 @@ std::vector<SavePoint> save_points()
              g_current_quest_deadline = g_quest_restock_timer + 40;
              g_current_quest_color = 2;
              g_town_slots[giver].quest_stamp = g_quest_restock_timer;
+             // The quarter of the world the wise man named for the destination, as his words set it.
+             g_current_quest_data = GetRelativeWorldQuadrant(g_town_slots[destination].tile_x, g_town_slots[destination].tile_y);
          }},
         {"during a siege",
          [] {
@@ -491,6 +495,12 @@ protected:
     {
         LocationTest::SetUp();
         script().set_idle_limit(2000);
+        // The player's name as the name entry leaves it, the duel's copy taken from the name entered, whatever name
+        // an earlier test wrote into either.
+        std::memset(g_name_entry_buffer, 0, sizeof g_name_entry_buffer);
+        std::memset(g_player_name, 0, sizeof g_player_name);
+        std::snprintf(g_name_entry_buffer, sizeof g_name_entry_buffer, "%s", "Arlen");
+        valdrenne_copy_cut(g_player_name, sizeof g_player_name, g_name_entry_buffer);
         for (const char* slot : {"3", "4"})
             for (const char* extension : {".sve", ".map", ".fce"}) std::remove(user_file(std::string("tolva") + slot + extension).c_str());
     }

@@ -110,6 +110,7 @@ protected:
         g_quest_restock_timer = 200;
         g_current_quest_destination = -1;
         g_current_quest_type = 0;
+        g_current_quest_data = -1;
         g_pending_quest_destination = -1;
         g_last_town_services_town_index = -1;
         g_next_duel_card_id = -1;
@@ -121,6 +122,10 @@ protected:
         SetDuelScreenRunner(run_duel);
         g_world_player_x = 32 * 32;
         g_world_player_y = 32 * 32;
+        // A fresh world has seen no duel: the journal and the victory log are empty, whatever an earlier test wrote.
+        for (JournalEntry& e : g_journal_entries) e = JournalEntry{};
+        g_journal_entry_count = 0;
+        std::memset(g_duel_victory_log, 0, sizeof g_duel_victory_log);
     }
     void TearDown() override
     {

@@ -135,6 +135,25 @@ TEST_F(Menus, TheDifficultyMenuAnswersTheLevelOrMinusOne)
     EXPECT_EQ(g_difficulty_menu_controls[0].y, 128);
 }
 
+// The new game's menus write their captions in sizes of their own; the screens a player reaches after them (the city
+// list's title, after a menu left for a load) write font 7 at the size it had.
+TEST_F(Menus, TheNewGamesMenusPutBackTheSizeOfTheFontTheyWriteWith)
+{
+    struct Case {
+        const char* menu;
+        int (*run)();
+    };
+    const Case cases[] = {{"difficulty", RunDifficultyMenu}, {"colour", RunColorMenu}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        const int size = GetFontStyleSize(7);
+        script().key(kEscape);
+        c.run();
+        script().reset();
+        EXPECT_EQ(GetFontStyleSize(7), size);
+    }
+}
+
 TEST_F(Menus, TheDifficultyMenuLightsThePictureUnderThePointer)
 {
     // The lit pictures wear a gold frame, which no plain picture shows.

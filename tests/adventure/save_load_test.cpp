@@ -110,11 +110,18 @@ FileStamp stamp(const std::string& path)
     return s;
 }
 
+// The fault a failing write meets: after how many bytes, and the error it gives (a full disk unless a test says
+// otherwise).
+long g_fault_budget = 0;
+int g_fault_errno = ENOSPC;
+
 class SaveLoad : public AdventureTest {
 protected:
     void SetUp() override
     {
         AdventureTest::SetUp();
+        g_fault_budget = 0;
+        g_fault_errno = ENOSPC;
         // Each test meets a player's folder as a new player has it: a game an earlier test of the program saved
         // would fill slot 1, and its name would start the text a test types there.
         for (const auto& entry : std::filesystem::directory_iterator(AdventureEnvironment::user_path()))
@@ -238,8 +245,6 @@ TEST_F(SaveLoad, ADamagedSaveIsRefusedNamingItsFileAndTheGameInMemoryStaysAsItWa
 
 // The write of every file of the save fails after `budget` bytes; the bytes before the fault go nowhere, since the
 // files they belong to are abandoned anyway.
-long g_fault_budget = 0;
-int g_fault_errno = ENOSPC;
 long fault_after_budget(int, const void*, size_t size)
 {
     if (g_fault_budget <= 0) {

@@ -34,6 +34,13 @@ LRESULT launcher_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 
 class Entry : public AdventureTest {
 protected:
+    // A whole run ends as the program ends: it lets its dialog font, frames and pages go. The kit's screen is made
+    // again, whole, for the suite after this one.
+    static void TearDownTestSuite()
+    {
+        ShutdownFontSlots();
+        ShutdownGraphicsSystem();
+    }
     void SetUp() override
     {
         AdventureTest::SetUp();
