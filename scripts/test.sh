@@ -10,10 +10,22 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 phases=()
 phase=""
 phase_start=0
-begin() { phase=$1; phase_start=$(date +%s); }
+phase_cpu=0
+# The processor time of every process this script has waited for, in hundredths of a second: on a machine that other
+# work shares, a phase's wall time says little, its processor time (and so what it would take on idle cores) much.
+cpu_ticks() {
+  local stat
+  stat=$(</proc/$$/stat)
+  stat=${stat##*) }
+  # shellcheck disable=SC2086
+  set -- $stat
+  echo $(((${14} + ${15}) * 100 / $(getconf CLK_TCK)))
+}
+begin() { phase=$1; phase_start=$(date +%s); phase_cpu=$(cpu_ticks); }
 record() { # suffix
-  local seconds=$(($(date +%s) - phase_start))
-  phases+=("$(printf '%-16s %5d s (%d min %02d s)%s' "$phase" "$seconds" $((seconds / 60)) $((seconds % 60)) "$1")")
+  local seconds=$(($(date +%s) - phase_start)) cpu=$(($(cpu_ticks) - phase_cpu))
+  phases+=("$(printf '%-16s %5d s (%d min %02d s), processor %6d s%s' "$phase" "$seconds" $((seconds / 60)) \
+    $((seconds % 60)) $((cpu / 100)) "$1")")
 }
 # Each phase's time is printed as it ends too, so a run cut short still shows the phases it finished.
 finish() {
