@@ -148,9 +148,11 @@ player_start=$(date +%s)
 set -m
 (
   status=0
+  # This subshell's own number: inside the command substitution below, $BASHPID is the substitution's.
+  self=$BASHPID
   player_tests >"$root/build/player-tests.log" 2>&1 || status=$?
   # Its own wall and processor time: it runs beside the phases that follow.
-  echo "$(($(date +%s) - player_start)) $(($(cpu_ticks_of "$BASHPID") / 100)) $status" >"$root/build/player-tests.status"
+  echo "$(($(date +%s) - player_start)) $(($(cpu_ticks_of "$self") / 100)) $status" >"$root/build/player-tests.status"
 ) &
 player_pid=$!
 set +m
