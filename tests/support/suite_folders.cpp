@@ -48,8 +48,10 @@ bool g_was_kept = false;
 
 std::vector<std::pair<SuiteFoldersHook, void*>>& hooks()
 {
-    static std::vector<std::pair<SuiteFoldersHook, void*>> registered;
-    return registered;
+    // Never destroyed: gtest's environments, which take their hooks out as they go, outlive every static made after
+    // the test framework, this list among them.
+    static auto* registered = new std::vector<std::pair<SuiteFoldersHook, void*>>;
+    return *registered;
 }
 
 std::string user_data_folder()
