@@ -36,6 +36,7 @@ function(valdrenne_write_suite_tests)
   endforeach()
 
   set(properties "")
+  set(labels "")
   set(pairs ${arg_PROPERTIES})
   list(LENGTH pairs length)
   if(length GREATER 0)
@@ -44,7 +45,11 @@ function(valdrenne_write_suite_tests)
       math(EXPR j "${i} + 1")
       list(GET pairs ${i} key)
       list(GET pairs ${j} value)
-      string(APPEND properties " ${key} [==[${value}]==]")
+      if(key STREQUAL "LABELS")
+        set(labels "${value}")
+      else()
+        string(APPEND properties " ${key} [==[${value}]==]")
+      endif()
     endforeach()
   endif()
 
@@ -62,10 +67,19 @@ function(valdrenne_write_suite_tests)
       math(EXPR cost "1000 * ${size}")
       set(cost " COST ${cost}")
     endif()
+    # The slow suites carry the label heavy besides the caller's: a short run leaves them out with -LE heavy.
+    set(group_labels ${labels})
+    if(${heavy} EQUAL 1)
+      list(APPEND group_labels heavy)
+    endif()
+    set(group_properties "${properties}")
+    if(group_labels)
+      string(APPEND group_properties " LABELS [==[${group_labels}]==]")
+    endif()
     string(APPEND content
       "add_test([==[${name}]==] [==[${arg_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${arg_WORKING_DIRECTORY}]==] "
-      "TIMEOUT ${timeout}${cost}${properties})\n")
+      "TIMEOUT ${timeout}${cost}${group_properties})\n")
   endmacro()
 
   # Small suites wait here until the pack is full or a large suite comes.

@@ -10,10 +10,23 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 phases=()
 phase=""
 phase_start=0
-begin() { phase=$1; phase_start=$(date +%s); }
+phase_cpu=0
+# The processor time of every process this script has waited for, in hundredths of a second: on a machine that other
+# work shares, a phase's wall time says little, its processor time (and so what it would take on idle cores) much.
+cpu_ticks() { cpu_ticks_of $$; }
+cpu_ticks_of() { # pid
+  local stat
+  stat=$(</proc/$1/stat)
+  stat=${stat##*) }
+  # shellcheck disable=SC2086
+  set -- $stat
+  echo $(((${14} + ${15}) * 100 / $(getconf CLK_TCK)))
+}
+begin() { phase=$1; phase_start=$(date +%s); phase_cpu=$(cpu_ticks); }
 record() { # suffix
-  local seconds=$(($(date +%s) - phase_start))
-  phases+=("$(printf '%-16s %5d s (%d min %02d s)%s' "$phase" "$seconds" $((seconds / 60)) $((seconds % 60)) "$1")")
+  local seconds=$(($(date +%s) - phase_start)) cpu=$(($(cpu_ticks) - phase_cpu))
+  phases+=("$(printf '%-16s %5d s (%d min %02d s), processor %6d s%s' "$phase" "$seconds" $((seconds / 60)) \
+    $((seconds % 60)) $((cpu / 100)) "$1")")
 }
 # Each phase's time is printed as it ends too, so a run cut short still shows the phases it finished.
 finish() {
@@ -21,7 +34,10 @@ finish() {
   echo "== ${phases[-1]}"
   phase=""
 }
+player_pid=""
 report() {
+  # The short form on the player's build, still running beside a phase that failed, ends with the run.
+  if [ -n "$player_pid" ] && kill -0 "$player_pid" 2>/dev/null; then kill -- "-$player_pid" 2>/dev/null || true; fi
   # A phase that failed still shows how long it ran.
   [ -z "$phase" ] || record " until it failed"
   [ "${#phases[@]}" -gt 0 ] || return 0
@@ -74,22 +90,72 @@ fi
 # gcc, the machine's compiler, reads every source (the program's, the tools', the tests', the benchmarks') with the
 # plain pass's flags, so that its warnings stay errors everywhere. The program and the tools are compiled whole, at
 # -O2 as in a developer's build: the warnings of gcc's optimisers (uninitialised reads, bounds, string and format
-# overflows, use after free, dangling pointers) come only from the optimisation they run in. The test and benchmark
-# files, whose programs CI does not run here (the sanitizer pass compiles, links and runs the tests), are read for
-# their warnings alone (VALDRENNE_SYNTAX_ONLY): compiled, they were half of this build, most of it the code generated
-# for gtest's macros. Without debug information, which changes no warning; the tools are linked, so that this
-# build's data generator and fuzz corpus tool, several times faster than sanitized ones, write the tests' shared
-# data and the fuzz corpus, and the sanitizer pass takes its generator. The test files are read in the same groups
-# as in every build (tests/CMakeLists.txt says why a group never shifts); each file alone would prove that it
-# includes what it uses, at twice the cost.
+# overflows, use after free, dangling pointers) come only from the optimisation they run in. Without debug
+# information, which changes neither a warning nor the code: this is the build a player gets from scripts/run.sh.
+# The benchmark files and most test files are read for their warnings alone (VALDRENNE_SYNTAX_ONLY): compiled, the
+# test files were half of this build, most of it the code generated for gtest's macros, and the sanitizer pass
+# compiles, links and runs every test. The test programs of the folders below are compiled and linked all the same,
+# for a short form of the tests on the player's build (player_tests). The tools are linked, so that this build's
+# data generator and fuzz corpus tool, several times faster than sanitized ones, write the tests' shared data and
+# the fuzz corpus, and the sanitizer pass takes its generator. The test files are read in the same groups as in every
+# build (tests/CMakeLists.txt says why a group never shifts); each file alone would prove that it includes what it
+# uses, at twice the cost. Here each test is a process of its own (a group of one, no packs), as in a player's own
+# `ctest`; only the short form runs here.
+player_folders=(duel duelscreen win32)
 begin "gcc warnings"
 configure "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" -DVALDRENNE_TEST_PER_SUITE=ON -DVALDRENNE_TEST_UNITY=ON \
-  -DVALDRENNE_SYNTAX_ONLY=ON
+  -DVALDRENNE_SYNTAX_ONLY=ON "-DVALDRENNE_LINKED_TESTS=$(IFS=';'; echo "${player_folders[*]};e2e")" \
+  -DVALDRENNE_TEST_GROUP=1 -DVALDRENNE_TEST_HEAVY_GROUP=1 -DVALDRENNE_TEST_PACK=0
 mapfile -t gcc_targets < <(ninja -C "$root/build" -t targets all |
   awk -F': ' '$2 ~ /^C(XX)?_COMPILER__/ || ($2 ~ /_EXECUTABLE_LINKER__/ && $1 !~ /^(tests|bench)\//) { print $1 }')
+gcc_targets+=(test_data_setup test_e2e)
+for folder in "${player_folders[@]}"; do gcc_targets+=("test_$folder"); done
 ninja -C "$root/build" -j "$jobs" "${gcc_targets[@]}"
 finish
+
+# The short form of the tests on the player's build: a fault that only gcc's optimiser or a test's own process shows
+# (a test that passes only after another set what it reads) reaches no player unseen. The whole game in a real
+# window; a soak of duels over every implemented row; and every quick test of the engine's, the duel screen's and the
+# Win32 layer's programs, each alone. It runs beside the sanitizer pass, with its own shared data; its log is
+# printed, and its failure fails the run, at the end.
+player_tests() {
+  local dir=$root/build status=0 seat soak
+  (cd "$dir" && ctest --output-on-failure --timeout 600 -L '^setup$') || return 1
+  (cd "$dir" && ctest --output-on-failure --timeout 1500 -R '^WholeGame\.' -FS test_data) || status=1
+  # Three hundred duels of seeded choosers in both seats deal every implemented row some ten times; the computer
+  # opponent's search, most of a duel's time, plays sixteen of them.
+  for seat in "chooser 300" "engine 16"; do
+    # shellcheck disable=SC2086
+    set -- $seat
+    soak=0
+    echo "== a soak of $2 duels over the implemented rows, the computer's seat: $1"
+    "$dir/duel_headless" --rows implemented --soak "$2" --seed 3 --computer "$1" >"$dir/player-soak-$1.log" 2>&1 || soak=1
+    # The summary; the whole report when it failed.
+    if [ "$soak" = 0 ]; then
+      grep -vE '^(  game |Rows dealt but never)' "$dir/player-soak-$1.log" || true
+    else
+      cat "$dir/player-soak-$1.log"
+      status=1
+    fi
+  done
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300 -L "^($(IFS='|'; echo "${player_folders[*]}"))\$" \
+    -LE '^heavy$' -FS test_data) || status=1
+  return "$status"
+}
+player_start=$(date +%s)
+# A process group of its own (job control on while it starts), so that a run that fails before it ends takes it along.
+set -m
+(
+  status=0
+  # This subshell's own number: inside the command substitution below, $BASHPID is the substitution's.
+  self=$BASHPID
+  player_tests >"$root/build/player-tests.log" 2>&1 || status=$?
+  # Its own wall and processor time: it runs beside the phases that follow.
+  echo "$(($(date +%s) - player_start)) $(($(cpu_ticks_of "$self") / 100)) $status" >"$root/build/player-tests.status"
+) &
+player_pid=$!
+set +m
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}"
@@ -117,3 +183,14 @@ begin fuzz
 FUZZ_SECONDS="${FUZZ_SECONDS:-5}" FUZZ_BUILD_DIR="$root/build-sanitize" \
   FUZZ_CORPUS_TOOL="$root/build/valdrenne_fuzz_corpus" "$root/scripts/fuzz.sh"
 finish
+
+player_status=0
+wait "$player_pid" || player_status=$?
+player_pid=""
+echo "== the player's build"
+cat "$root/build/player-tests.log"
+read -r player_seconds player_cpu player_status <"$root/build/player-tests.status" || player_status=1
+phases+=("$(printf '%-16s %5d s (%d min %02d s), processor %6d s, beside the sanitizer pass' "player's build" \
+  "$player_seconds" $((player_seconds / 60)) $((player_seconds % 60)) "$player_cpu")")
+echo "== ${phases[-1]}"
+[ "$player_status" = 0 ] || exit 1

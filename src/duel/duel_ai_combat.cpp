@@ -1,5 +1,6 @@
 #include "duel/duel_ai_combat.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -555,7 +556,115 @@ void setup_combat_damage_simulation(int a)
     g_ai_combat_best_score = g_ai_combat_search_width_by_depth[groups < 0 ? 0 : groups];
 }
 
-int score_current_ai_block_assignment()
+namespace {
+
+// What one attacker and the blockers given it add to an assignment's score: the score's own part, the life it
+// takes past them and the combat simulation's part (g_ai_score's).
+struct AttackerBlock {
+    int score;
+    int loss;
+    int simulation;
+};
+
+AttackerBlock score_attacker_block(int j, const int* blockers, int count)
+{
+    const int a = 1 - ai_blocker_player;
+    const int* W = g_ai_combat_value_weights;
+    const int attacker = combat_damage_attacker_cards[j];
+    const int D = combat_damage_attacker_damage[j];
+    const int T = combat_damage_attacker_toughness[j];
+    const int bits = combat_damage_attacker_abilities[j];
+    AttackerBlock out{0, 0, g_ai_attacker_toughness[j]};
+    if (count == 0) {
+        if (!destroyed_by_092(j)) out.loss = D + ((static_cast<uint32_t>(bits) & ABILITY_SIGN_BIT) ? 2 : 0);
+        return out;
+    }
+    int S = 0;
+    int total_toughness = 0;
+    bool banding = false;
+    bool destroys_seen = false;
+    bool destroys_any = false;
+    bool killable[AI_COMBAT_CANDIDATES] = {};
+    int killable_count = 0;
+    for (int b = 0; b < count; ++b) {
+        const int i = blockers[b];
+        S += combat_damage_blocker_damage[i];
+        if (g_ai_blocker_ability_counts[i] & (1 << j)) S += 99;
+        if (g_ai_attacker_ability_counts[j] & (1 << i)) {
+            destroys_seen = true;
+            destroys_any = true;
+        }
+        if (!(combat_damage_blocker_abilities[i] & ABILITY_REGENERATION) &&
+            (combat_damage_blocker_toughness[i] <= D || destroys_seen)) {
+            killable[b] = true;
+            ++killable_count;
+        }
+        out.simulation += g_ai_blocker_power[i];
+        if (combat_damage_blocker_abilities[i] & ABILITY_BANDING) banding = true;
+        total_toughness += combat_damage_blocker_toughness[i];
+    }
+    if ((bits & ABILITY_TRAMPLE) && total_toughness < D) out.loss = D - total_toughness;
+
+    // Kill credit: the attacker dies in this block.
+    if ((T <= S && (!(bits & (ABILITY_FIRST_STRIKE | ABILITY_REGENERATION)) || killable_count == 0)) ||
+        destroyed_by_092(j))
+        out.score += g_ai_attacker_cards[j] * W[2 + a] / 8;
+
+    // Which of the killable blockers the attacker takes with it: the best subset for the attacker.
+    int list[AI_COMBAT_CANDIDATES];
+    int k = 0;
+    for (int b = 0; b < count; ++b)
+        if (killable[b]) list[k++] = blockers[b];
+    const uint32_t attacker_colour_protection = static_cast<uint32_t>(global_card_instances[a][attacker].color) << 10;
+    int best = -1;
+    for (int subset = 0; subset < (1 << k); ++subset) {
+        int value = 0;
+        bool valid = true;
+        if (!destroys_any && banding) {
+            // With a banding blocker the defender spreads the attacker's damage itself.
+            int damage = 0;
+            for (int b = 0; b < count; ++b) damage += combat_damage_blocker_damage[blockers[b]];
+            int lowest = 0;
+            bool first = true;
+            bool zero = false;
+            for (int x = 0; x < k; ++x) {
+                if (!(subset & (1 << x))) continue;
+                const int i = list[x];
+                if (first || g_ai_combat_candidate_cards[i] < lowest) lowest = g_ai_combat_candidate_cards[i];
+                first = false;
+                if (combat_damage_blocker_toughness[i] > D ||
+                    (static_cast<uint32_t>(combat_damage_blocker_abilities[i]) & attacker_colour_protection))
+                    zero = true;
+            }
+            value = (damage - count >= D || zero) ? 0 : lowest;
+        } else {
+            int remaining = destroys_any ? 99 : D;
+            for (int x = 0; x < k && valid; ++x) {
+                if (!(subset & (1 << x))) continue;
+                const int i = list[x];
+                remaining -= combat_damage_blocker_toughness[i];
+                if (remaining < 0) {
+                    valid = false;
+                    break;
+                }
+                const bool strikes_first_and_kills =
+                    (combat_damage_blocker_abilities[i] & ABILITY_FIRST_STRIKE) && combat_damage_blocker_damage[i] >= T;
+                const bool protected_from =
+                    (static_cast<uint32_t>(combat_damage_blocker_abilities[i]) & attacker_colour_protection) != 0;
+                if (!strikes_first_and_kills && !protected_from) value += g_ai_combat_candidate_cards[i];
+            }
+            if (subset == 0) valid = D >= 0;
+        }
+        if (valid && value > best) best = value;
+    }
+    if (best > 0) out.score -= best;
+    return out;
+}
+
+// The score of an assignment from each attacker's part, in the attackers' order: the life the defender keeps, a
+// prevention shield taking the largest losses of its colour.
+template <typename PartOf>
+int score_block_assignment(PartOf part_of)
 {
     const int a = 1 - ai_blocker_player;
     const int d = ai_blocker_player;
@@ -568,106 +677,14 @@ int score_current_ai_block_assignment()
     int preventable[AI_COMBAT_CANDIDATES];
     int preventable_count = 0;
     for (int j = 0; j < combat_damage_attacker_count; ++j) {
-        const int attacker = combat_damage_attacker_cards[j];
-        const int D = combat_damage_attacker_damage[j];
-        const int T = combat_damage_attacker_toughness[j];
-        const int bits = combat_damage_attacker_abilities[j];
-        g_ai_score += g_ai_attacker_toughness[j];
-        int blockers[AI_COMBAT_CANDIDATES];
-        int count = 0;
-        for (int i = 0; i < ai_blocker_count; ++i)
-            if (ai_candidate_block_assignments[i] == attacker) blockers[count++] = i;
-        const int life_before = life;
-        if (count == 0) {
-            if (!destroyed_by_092(j)) life -= D + ((static_cast<uint32_t>(bits) & ABILITY_SIGN_BIT) ? 2 : 0);
-        } else {
-            int S = 0;
-            int total_toughness = 0;
-            bool banding = false;
-            bool destroys_seen = false;
-            bool destroys_any = false;
-            bool killable[AI_COMBAT_CANDIDATES] = {};
-            int killable_count = 0;
-            for (int b = 0; b < count; ++b) {
-                const int i = blockers[b];
-                S += combat_damage_blocker_damage[i];
-                if (g_ai_blocker_ability_counts[i] & (1 << j)) S += 99;
-                if (g_ai_attacker_ability_counts[j] & (1 << i)) {
-                    destroys_seen = true;
-                    destroys_any = true;
-                }
-                if (!(combat_damage_blocker_abilities[i] & ABILITY_REGENERATION) &&
-                    (combat_damage_blocker_toughness[i] <= D || destroys_seen)) {
-                    killable[b] = true;
-                    ++killable_count;
-                }
-                g_ai_score += g_ai_blocker_power[i];
-                if (combat_damage_blocker_abilities[i] & ABILITY_BANDING) banding = true;
-                total_toughness += combat_damage_blocker_toughness[i];
-            }
-            if ((bits & ABILITY_TRAMPLE) && total_toughness < D) life -= D - total_toughness;
-
-            // Kill credit: the attacker dies in this block.
-            if ((T <= S && (!(bits & (ABILITY_FIRST_STRIKE | ABILITY_REGENERATION)) || killable_count == 0)) ||
-                destroyed_by_092(j))
-                score += g_ai_attacker_cards[j] * W[2 + a] / 8;
-
-            // Which of the killable blockers the attacker takes with it: the best subset for the attacker.
-            int list[AI_COMBAT_CANDIDATES];
-            int k = 0;
-            for (int b = 0; b < count; ++b)
-                if (killable[b]) list[k++] = blockers[b];
-            const uint32_t attacker_colour_protection =
-                static_cast<uint32_t>(global_card_instances[a][attacker].color) << 10;
-            int best = -1;
-            for (int subset = 0; subset < (1 << k); ++subset) {
-                int value = 0;
-                bool valid = true;
-                if (!destroys_any && banding) {
-                    // With a banding blocker the defender spreads the attacker's damage itself.
-                    int damage = 0;
-                    for (int b = 0; b < count; ++b) damage += combat_damage_blocker_damage[blockers[b]];
-                    int lowest = 0;
-                    bool first = true;
-                    bool zero = false;
-                    for (int x = 0; x < k; ++x) {
-                        if (!(subset & (1 << x))) continue;
-                        const int i = list[x];
-                        if (first || g_ai_combat_candidate_cards[i] < lowest) lowest = g_ai_combat_candidate_cards[i];
-                        first = false;
-                        if (combat_damage_blocker_toughness[i] > D ||
-                            (static_cast<uint32_t>(combat_damage_blocker_abilities[i]) & attacker_colour_protection))
-                            zero = true;
-                    }
-                    value = (damage - count >= D || zero) ? 0 : lowest;
-                } else {
-                    int remaining = destroys_any ? 99 : D;
-                    for (int x = 0; x < k && valid; ++x) {
-                        if (!(subset & (1 << x))) continue;
-                        const int i = list[x];
-                        remaining -= combat_damage_blocker_toughness[i];
-                        if (remaining < 0) {
-                            valid = false;
-                            break;
-                        }
-                        const bool strikes_first_and_kills =
-                            (combat_damage_blocker_abilities[i] & ABILITY_FIRST_STRIKE) &&
-                            combat_damage_blocker_damage[i] >= T;
-                        const bool protected_from =
-                            (static_cast<uint32_t>(combat_damage_blocker_abilities[i]) & attacker_colour_protection) != 0;
-                        if (!strikes_first_and_kills && !protected_from) value += g_ai_combat_candidate_cards[i];
-                    }
-                    if (subset == 0) valid = D >= 0;
-                }
-                if (valid && value > best) best = value;
-            }
-            if (best > 0) score -= best;
-        }
-        const int loss = life_before - life;
-        if (defending_card_138_color_mask != 0 && loss > 0 &&
-            (global_card_instances[a][attacker].color & defending_card_138_color_mask) &&
+        const AttackerBlock part = part_of(j);
+        score += part.score;
+        life -= part.loss;
+        g_ai_score += part.simulation;
+        if (defending_card_138_color_mask != 0 && part.loss > 0 &&
+            (global_card_instances[a][combat_damage_attacker_cards[j]].color & defending_card_138_color_mask) &&
             preventable_count < AI_COMBAT_CANDIDATES)
-            preventable[preventable_count++] = loss;
+            preventable[preventable_count++] = part.loss;
     }
     score += g_ai_score;
     while (C > 0 && preventable_count > 0) {
@@ -685,6 +702,60 @@ int score_current_ai_block_assignment()
     return score;
 }
 
+// One block choice scores up to its budget of assignments, all from the same tables (the enumeration changes only
+// the assignment), and an attacker meets the same few sets of blockers again and again: each attacker's part is
+// kept by the set of blockers (a bit per blocker) for the rest of the choice. The assignment's blockers of each
+// attacker are kept as bits while the enumeration assigns them. Used where each attacker is a card of its own and
+// the blockers fit the bits.
+constexpr int kKeptBlockerSets = 1 << AI_COMBAT_GROUPS;
+AttackerBlock g_kept_parts[AI_COMBAT_CANDIDATES][kKeptBlockerSets];
+bool g_part_kept[AI_COMBAT_CANDIDATES][kKeptBlockerSets];
+int g_blockers_of_attacker[AI_COMBAT_CANDIDATES];
+bool g_keep_parts = false;
+
+void start_kept_parts()
+{
+    g_keep_parts = ai_blocker_count <= AI_COMBAT_GROUPS && combat_damage_attacker_count <= AI_COMBAT_CANDIDATES;
+    for (int j = 0; g_keep_parts && j < combat_damage_attacker_count; ++j)
+        for (int other = 0; other < j; ++other)
+            if (combat_damage_attacker_cards[other] == combat_damage_attacker_cards[j]) g_keep_parts = false;
+    if (!g_keep_parts) return;
+    for (int j = 0; j < combat_damage_attacker_count; ++j) {
+        g_blockers_of_attacker[j] = 0;
+        std::fill_n(g_part_kept[j], 1 << ai_blocker_count, false);
+    }
+}
+
+int score_assignment_from_kept_parts()
+{
+    return score_block_assignment([](int j) {
+        const int set = g_blockers_of_attacker[j];
+        if (!g_part_kept[j][set]) {
+            int blockers[AI_COMBAT_CANDIDATES];
+            int count = 0;
+            for (int i = 0; i < ai_blocker_count; ++i)
+                if (set & (1 << i)) blockers[count++] = i;
+            g_kept_parts[j][set] = score_attacker_block(j, blockers, count);
+            g_part_kept[j][set] = true;
+        }
+        return g_kept_parts[j][set];
+    });
+}
+
+}  // namespace
+
+int score_current_ai_block_assignment()
+{
+    return score_block_assignment([](int j) {
+        const int attacker = combat_damage_attacker_cards[j];
+        int blockers[AI_COMBAT_CANDIDATES];
+        int count = 0;
+        for (int i = 0; i < ai_blocker_count; ++i)
+            if (ai_candidate_block_assignments[i] == attacker) blockers[count++] = i;
+        return score_attacker_block(j, blockers, count);
+    });
+}
+
 void enumerate_ai_block_assignments(int player, int i)
 {
     if (g_enumeration_leaves_left <= 0) return;
@@ -693,7 +764,7 @@ void enumerate_ai_block_assignments(int player, int i)
         --g_attack_choice_leaves_left;
         ++ai_block_assignments_scored;
         ++ai_attack_choice_assignments_scored;
-        const int score = score_current_ai_block_assignment();
+        const int score = g_keep_parts ? score_assignment_from_kept_parts() : score_current_ai_block_assignment();
         if (score > g_ai_attacker_count) {
             g_ai_attacker_count = score;
             std::memcpy(ai_block_assignments, ai_candidate_block_assignments, sizeof(ai_block_assignments));
@@ -714,7 +785,9 @@ void enumerate_ai_block_assignments(int player, int i)
         if (forced && attacker != blocker.combat_link) continue;
         ++ai_attacker_blocker_counts[j];
         ai_candidate_block_assignments[i] = attacker;
+        g_blockers_of_attacker[j] |= 1 << i;
         enumerate_ai_block_assignments(player, i + 1);
+        g_blockers_of_attacker[j] &= ~(1 << i);
         --ai_attacker_blocker_counts[j];
     }
     ai_candidate_block_assignments[i] = -1;
@@ -740,6 +813,7 @@ void choose_blockers_ai(int a)
         ai_block_assignments[i] = -1;
         ai_attacker_blocker_counts[i] = 0;
     }
+    start_kept_parts();
     enumerate_ai_block_assignments(a, 0);
     if (!duel_in_simulation() && g_active_player != g_current_player) {
         g_adventure_duel_internal_card_id = saved_activity;

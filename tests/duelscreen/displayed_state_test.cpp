@@ -225,7 +225,13 @@ TEST_F(DisplayedStateTest, SlotOneFiftyIsNeverRouted)
 
 TEST_F(DisplayedStateTest, WhatEveryNotifySendsBesidesTheRouting)
 {
-    // Nothing changed: no card is routed, the windows are still asked to arrange and bring themselves up to date.
+    // The first notify of a duel routes every slot, though the board did not change: no card was routed yet.
+    notify_duel_action(nullptr, 255);
+    EXPECT_EQ(count("terr0", 1035), DUEL_PLAYERS * DUEL_USABLE_SLOTS);
+
+    // Nothing changed since: no card is routed, the windows are still asked to arrange and bring themselves up to
+    // date.
+    received().clear();
     notify_duel_action(nullptr, 255);
     EXPECT_EQ(count("terr0", 1034) + count("terr0", 1035), 0);
     EXPECT_EQ(count("terr0", 1024), 1);

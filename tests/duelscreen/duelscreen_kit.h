@@ -129,6 +129,9 @@ protected:
         duel_render_lock_init();
         register_window_classes();
         clear_card_tables();
+        // The screen's own state as a duel's main window starts it (the routing option included), never what the
+        // test before left: a test that needs a later state reaches it itself.
+        reset_duel_screen_state();
     }
     void TearDown() override
     {
