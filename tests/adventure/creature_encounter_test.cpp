@@ -269,8 +269,10 @@ TEST_F(Encounter, AFailedRiddleCostsTheAntedCardAndNoDuel)
     g_duel_victory_log[0] = g_duel_victory_log[1] = static_cast<uint8_t>(16 + kind);  // two wins over the kind
     Gold = 0;  // no bribe: the riddle is the second choice
     const int before = pool_size();
-    answer({kDown, kEnter, kEnter});
-    answer({0x011B, kEnter});  // the riddle left unanswered, then its card's view closed
+    answer({kDown, kEnter});  // the riddle
+    // The riddle left unanswered (no option of it is right whichever place the draw gave the answer), then its
+    // card's view and the words of the lost ante closed.
+    answer({0x011B, kEnter, kEnter});
     script().set_idle_limit(2000);
     EXPECT_EQ(RunWorldLairMonsterEncounter(0, 1), 0);
     script().reset();
