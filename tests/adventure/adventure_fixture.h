@@ -333,6 +333,8 @@ inline void reset_adventure_state()
     // The developer's switch that shows the whole world (and keeps the quest's words off the encounter's board) is
     // off unless a test turns it on.
     g_reveal_all_world_info = 0;
+    // A loaded game carries the mark that its setting-up is done; a new game after it deals its starter deck again.
+    g_skip_new_game_state_initialization = 0;
 }
 
 // The line a test file that uses the fixture writes after its includes.
