@@ -250,6 +250,17 @@ void take_castle_cards(int left)
     });
 }
 
+// The card browser's purchase: the card shown clicked, the answer to it (the want of room, with a full collection)
+// looked at and taken, then Done.
+void buy_the_shown_card_then_leave()
+{
+    script().wait(200);
+    script().click(S(320), S(200));  // the card shown
+    look_and_answer(advtest::kEnter);  // choose another
+    script().wait(20);
+    script().click(S(320), S(18));  // Done
+}
+
 // ---- the rows --------------------------------------------------------------------------------------------------------
 
 class PoolGains;
@@ -340,43 +351,27 @@ const std::vector<Row>& rows()
          }},
         {POOL_GAIN_BUY_ANY, "a card of the browser, paid for with gold (a lair's trader)", true, kOneLevel,
          [](PoolGains&) {
-             script().wait(200);
-             script().click(S(320), S(200));  // the card shown
-             look_and_answer(advtest::kEnter);         // choose another
-             script().wait(20);
-             script().click(S(320), S(18));  // Done
+             buy_the_shown_card_then_leave();
              fill_the_collection();
              BuyAnyCardFromTown(BUY_ANY_PAY_GOLD, -1);
          }},
         {POOL_GAIN_BUY_ANY, "a card of the browser, paid for with amulets of any colour (a lair's trader)", true, kOneLevel,
          [](PoolGains&) {
              for (int32_t& a : g_amulet_inventory) a = 5;
-             script().wait(200);
-             script().click(S(320), S(200));
-             look_and_answer(advtest::kEnter);
-             script().wait(20);
-             script().click(S(320), S(18));
+             buy_the_shown_card_then_leave();
              fill_the_collection();
              BuyAnyCardFromTown(BUY_ANY_PAY_ANY_AMULET, -1);
          }},
         {POOL_GAIN_BUY_ANY, "a town's special offer, paid for with amulets of its colour", true, kOneLevel,
          [](PoolGains&) {
              for (int32_t& a : g_amulet_inventory) a = 5;
-             script().wait(200);
-             script().click(S(320), S(200));
-             look_and_answer(advtest::kEnter);
-             script().wait(20);
-             script().click(S(320), S(18));
+             buy_the_shown_card_then_leave();
              fill_the_collection();
              BuyAnyCardFromTown(3, PoolGains::town(2));
          }},
         {POOL_GAIN_BUY_ANY_FREE, "the browser's free choice", false, kOneLevel,
          [](PoolGains&) {
-             script().wait(200);
-             script().click(S(320), S(200));
-             look_and_answer(advtest::kEnter);
-             script().wait(20);
-             script().click(S(320), S(18));
+             buy_the_shown_card_then_leave();
              fill_the_collection();
              BuyAnyCardFromTown(BUY_ANY_FREE, -1);
          }},
