@@ -1,6 +1,7 @@
 // The deck builder under the player's mouse, in a whole visit opened as the adventure opens it and driven frame by
 // frame through the ImGui bridge and the deck builder's overlay: the big card while a card is carried over other
-// cards and over the card strip, and two quick clicks on the deck surface's cards, on one card and on two.
+// cards and over the card strip, two quick clicks on the deck surface's cards, on one card and on two, and a drag
+// whose press, moves and release a busy program reads in one or two frames.
 #include <gtest/gtest.h>
 
 #include <imgui.h>
@@ -399,6 +400,95 @@ TEST_F(CardPointer, TwoClicksOnACardWithinTheDoubleClickTimeAreItsDoubleClick)
         EXPECT_EQ(before - after, c.taken) << "cards the two clicks took out of the deck";
     }
     valdrenne_clock_set_real();
+}
+
+// The copies of a card in the edited deck.
+int copies_in_deck(int card_id)
+{
+    int n = 0;
+    for (int i = 0; i < global_edited_deck.entry_count; ++i)
+        if (global_edited_deck.entries[i].card_id == card_id) n += global_edited_deck.entries[i].count;
+    return n;
+}
+
+// A program busy while the player drags reads the whole gesture at once: the press, the moves and the release in the
+// events of one frame, or split over two. It is still a drag, and the card lands where the mouse was let go: a card
+// of the strip on the deck surface goes into the deck, a card of the deck surface on the strip goes out of it.
+TEST_F(CardPointer, ADragReadInOneOrTwoFramesMovesTheCard)
+{
+    enum class From { Strip, Surface };
+    struct Case {
+        const char* name;
+        From from;
+        size_t first_frame;  // the gesture's events handed in the first frame; the rest come in the next
+    };
+    // The gesture: the pointer at the card, the press, eight moves, the release.
+    constexpr size_t kEvents = 11;
+    const Case cases[] = {
+        {"strip to surface, all in one frame", From::Strip, kEvents},
+        {"strip to surface, the press alone first", From::Strip, 2},
+        {"strip to surface, the release alone next", From::Strip, kEvents - 1},
+        {"strip to surface, the press and half the moves first", From::Strip, 6},
+        {"surface to strip, all in one frame", From::Surface, kEvents},
+        {"surface to strip, the press alone first", From::Surface, 2},
+        {"surface to strip, the release alone next", From::Surface, kEvents - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int card = -1, before = -1, after = -1, total_before = -1, total_after = -1;
+        std::vector<SDL_Event> gesture;
+        visit({
+            [&] {
+                POINT from{}, to{};
+                RECT surface{}, strip{};
+                ValdrenneGetWindowRect(global_decksurface_hwnd, &surface);
+                ValdrenneGetWindowRect(global_horzlist_hwnd, &strip);
+                if (c.from == From::Strip) {
+                    const int first = GetWindowWord(global_horzlist_hwnd, HORZLIST_LEFTPIC_INDEX);
+                    card = static_cast<int>(SendMessageA(global_horzlist_hwnd, LB_GETITEMDATA, static_cast<WPARAM>(first), 0));
+                    RECT item{};
+                    horzlist_prep_rectangle(global_horzlist_hwnd, first, &item);
+                    from = POINT{(item.left + item.right) / 2, item.top + global_smallcard_piclist_height / 2};
+                    ValdrenneClientToScreen(global_horzlist_hwnd, &from);
+                    ASSERT_EQ(WindowFromPoint(from), global_horzlist_hwnd) << "the strip's first card";
+                    // The deck surface's empty right part.
+                    to = POINT{surface.right - 40, (surface.top + surface.bottom) / 2};
+                } else {
+                    const std::vector<SmallCard> cards = small_cards();
+                    ASSERT_FALSE(cards.empty());
+                    ASSERT_TRUE(visible_point(cards.front().window, &from));
+                    card = cards.front().card_id;
+                    // The strip, past its last card.
+                    to = POINT{strip.right - 20, strip.top + global_smallcard_piclist_height / 2};
+                    ASSERT_EQ(WindowFromPoint(to), global_horzlist_hwnd) << "the strip under the release";
+                }
+                ASSERT_GE(card, 0);
+                before = copies_in_deck(card);
+                total_before = deck_total();
+                gesture = {mouse_to(from), press_at(from)};
+                for (int step = 1; step <= 8; ++step)
+                    gesture.push_back(mouse_to(POINT{from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8}));
+                gesture.push_back(release_at(to));
+                ASSERT_EQ(gesture.size(), kEvents);
+                g_events.assign(gesture.begin(), gesture.begin() + static_cast<std::ptrdiff_t>(c.first_frame));
+                // The rest in the frame right after this one.
+                frames_per_step_ = 1;
+            },
+            [&] {
+                g_events.assign(gesture.begin() + static_cast<std::ptrdiff_t>(c.first_frame), gesture.end());
+                frames_per_step_ = 4;
+            },
+            [&] {},
+            [&] {
+                after = copies_in_deck(card);
+                total_after = deck_total();
+            },
+        });
+        ASSERT_GE(before, 0) << "the visit ran no step";
+        const int moved = c.from == From::Strip ? 1 : -1;
+        EXPECT_EQ(after - before, moved) << "copies of the dragged card in the deck";
+        EXPECT_EQ(total_after - total_before, moved) << "cards in the deck";
+    }
 }
 
 }  // namespace

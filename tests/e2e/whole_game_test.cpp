@@ -106,10 +106,12 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
     ASSERT_FALSE(open_commands(*g, "deck").empty());
     g->click(kCommandX, kDeckY);
     // The town's deck builder: the bought card waits alone in the pool strip under the deck (whatever its colours,
-    // it hides the strip's wood); a drag puts it in.
+    // it hides the strip's wood); a drag puts it in. The town with its commands stays on the screen while the deck
+    // builder is made, and its status strip and its dark slots at the bottom left pass for the deck builder's row
+    // of buttons and a card in the strip: a drag given to that town is the town's, and moves no card.
     const auto deck_builder = [](const Frame& f) {
-        return f.count(15, 600, 147, 735, [](const Rgb& c) { return !pool_wood(c); }) > area(15, 600, 147, 735) / 2 &&
-               f.count(305, 527, 1015, 548, [](const Rgb& c) { return c[0] > c[2] + 30; }) > area(305, 527, 1015, 548) / 2;
+        return deck_builder_screen(f) &&
+               f.count(15, 600, 147, 735, [](const Rgb& c) { return !pool_wood(c); }) > area(15, 600, 147, 735) / 2;
     };
     const Frame deck = g->wait_for("the town's deck builder", deck_builder);
     ASSERT_FALSE(deck.empty());
