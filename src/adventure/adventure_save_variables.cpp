@@ -288,6 +288,7 @@ const AdventureStatePiece kPieces[] = {
     PIECE(g_quest_panel_text, K::program),
     PIECE(g_selected_save_slot_index, K::program),
     PIECE(g_name_entry_cursor, K::program), PIECE(g_name_entry_insert_mode, K::program),
+    PIECE(g_name_entry_text_offered, K::program),
     PIECE(g_name_entry_portrait_sprite, K::program), PIECE(kNameEntryRefusedText, K::program),
     PIECE(g_hint_card_pairs, K::program), PIECE(g_hint_text_offsets, K::program),
     PIECE(g_hint_difficulty_masks, K::program), PIECE(g_hint_count, K::program),

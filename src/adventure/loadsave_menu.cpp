@@ -10,6 +10,7 @@
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/name_entry.h"
+#include "adventure/offered_text.h"
 #include "adventure/openingMenu.h"
 #include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
@@ -28,6 +29,7 @@ int32_t g_loadsave_menu_selection = -1;
 int32_t g_loadsave_edit_active = 0;
 int32_t g_loadsave_cursor_index = 0;
 int32_t g_loadsave_insert_mode = 0;
+int32_t g_loadsave_text_offered = 0;
 
 #define SLOT_ROW(i)                                                                                                 \
     {44, 85 + 30 * (i), 360, 27, 44, 85 + 30 * (i), 360, 27, HandleLoadSaveSlotControlEvent,                        \
@@ -50,6 +52,8 @@ constexpr int kMaxLength = LOADSAVE_DESCRIPTION_BYTES - 1;
 constexpr int kButtonWidth = 360;
 constexpr int kButtonHeight = 26;
 constexpr int kEmptySlotGrey = 17;  // the lightest shade of the palette's grey ramp
+// A selected description's ink, on a band of the pressed slot's light text colour: the palette's dark brown.
+constexpr int kSelectedDescriptionInk = 237;
 // The title's plate: a dark brown of the adventure palette edged in black, a margin round the title's line.
 constexpr int kTitlePlate = 237, kTitlePlateEdge = 0;
 constexpr int kTitleMarginX = 12, kTitleMarginY = 4;
@@ -211,7 +215,7 @@ int edit_description(int index)
     char text[LOADSAVE_DESCRIPTION_BYTES] = "";
     if (std::strcmp(old, LoadSaveEmptySlotText()) != 0) std::memcpy(text, old, sizeof text);
     text[kMaxLength] = '\0';
-    g_loadsave_cursor_index = static_cast<int32_t>(std::strlen(text));
+    OfferText(text, &g_loadsave_cursor_index, &g_loadsave_text_offered);
     g_loadsave_edit_active = 1;
     ClearInputAndWaitForMouseRelease();
     int result = 0;
@@ -283,6 +287,7 @@ const char* LoadSaveEmptySlotText()
 
 int ApplyLoadSaveDescriptionKey(char* text, int key)
 {
+    if (ApplyOfferedTextKey(text, key, &g_loadsave_cursor_index, &g_loadsave_text_offered)) return 0;
     int length = static_cast<int>(std::strlen(text));
     int& caret = g_loadsave_cursor_index;
     if (caret < 0) caret = 0;
@@ -419,6 +424,12 @@ void DrawLoadSaveButton(const PageBounds* bounds, EncodedSprite* const* looks, i
     const int line = GetFontLineHeight(font_slot);
     const int y = h / 2 - line / 2 + (look == 2 ? 2 : 0);
     target.text_colour = colour;
+    // The description still offered whole reads as a selection: the slot's colours swapped on a band under it.
+    if (g_loadsave_edit_active && look == 2 && g_loadsave_text_offered && length > 0) {
+        FillGraphicsRect(bounds, margin - 2, y - 1, MeasureTextSpanWidth(&target, text, static_cast<int>(length)) + 4, line + 2,
+                         colour);
+        target.text_colour = kSelectedDescriptionInk;
+    }
     DrawTextLine(&target, margin, y, text);
     if (g_loadsave_edit_active && look == 2) {
         const int caret_x = MeasureTextSpanWidth(&target, text, g_loadsave_cursor_index < static_cast<int>(length)

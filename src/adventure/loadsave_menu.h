@@ -31,6 +31,8 @@ extern MenuControl g_loadsave_menu_controls[LOADSAVE_SLOTS + 1];
 extern int32_t g_loadsave_menu_selection;
 extern int32_t g_loadsave_edit_active;
 extern int32_t g_loadsave_cursor_index;
+// 1 while the description the edit opened with is still offered whole (adventure/offered_text.h).
+extern int32_t g_loadsave_text_offered;
 // 1: typed characters are inserted; Insert toggles it for the whole run.
 extern int32_t g_loadsave_insert_mode;
 

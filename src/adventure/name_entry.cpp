@@ -6,6 +6,7 @@
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_ui.h"
+#include "adventure/offered_text.h"
 #include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_records.h"
@@ -22,6 +23,7 @@ char g_name_entry_buffer[NAME_ENTRY_BUFFER_BYTES] = "Arlen";
 EncodedSprite* g_name_entry_portrait_sprite = nullptr;
 int32_t g_name_entry_cursor = 0;
 int32_t g_name_entry_insert_mode = 0;
+int32_t g_name_entry_text_offered = 0;
 char g_player_name[PLAYER_NAME_BYTES] = "Arlen";
 
 namespace {
@@ -33,6 +35,8 @@ constexpr int kPanelH = 106;
 constexpr int kCleanY = 200;
 // The name and its caret on the panel's light field: a dark ink that reads there.
 constexpr int kNameInk = 237;
+// A selected name: the light ink the panel's question is drawn in.
+constexpr int kSelectedNameInk = 180;
 // The light field of "namepick.pic" (panel pixels) and the room the name keeps inside it: the name is centred on the
 // field, the caret (kCaretW wide) after it.
 constexpr int kFieldX = 20, kFieldW = 320, kFieldY = 40, kFieldH = 36;
@@ -118,7 +122,9 @@ private:
     int kept_;
 };
 
-void draw_name_on_panel(const char* name)
+// The text in the field; a selected one (the name still offered whole) stands in light ink on a band of the dark
+// ink, as a selection does, so that the player sees that typing replaces it.
+void draw_name_on_panel(const char* name, bool selected)
 {
     // Drawn within the field: the name belongs to it, and nothing of it can reach the panel's wood.
     PageBounds one = page_one();
@@ -128,14 +134,19 @@ void draw_name_on_panel(const char* name)
     one.clip_bottom = kCleanY + kFieldY + kFieldH;
     const NameFont font(name);
     const PageTextBox field(&one, kFieldX, kCleanY + kFieldY, kFieldW, kFieldH);
-    DrawFormattedTextNoShadowCentered(&one, kNameInk, kFieldX + kFieldW / 2, kCleanY + 56, "%s", name);
+    if (selected && name[0] != '\0') {
+        const int width = MeasureTextSpanWidth(&one, name, static_cast<int>(std::strlen(name)));
+        const int line = GetFontLineHeight(one.font_slot);
+        FillGraphicsRect(&one, kFieldX + kFieldW / 2 - width / 2 - 2, kCleanY + 56 - line / 2 - 1, width + 4, line + 2, kNameInk);
+    }
+    DrawFormattedTextNoShadowCentered(&one, selected ? kSelectedNameInk : kNameInk, kFieldX + kFieldW / 2, kCleanY + 56, "%s", name);
 }
 
-void restore_panel(const char* name)
+void restore_panel(const char* text, bool selected)
 {
     const PageBounds one = page_one();
     BlitGraphicsRect(&one, 0, 0, kPanelW, kPanelH, &one, 0, kCleanY);
-    draw_name_on_panel(name);
+    draw_name_on_panel(text, selected);
     show_panel();
 }
 
@@ -196,6 +207,7 @@ void GetNameEntryCaretRect(const char* name, int cursor, int* rect)
 
 int ApplyNameEntryKey(char* name, int key, int max)
 {
+    if (ApplyOfferedTextKey(name, key, &g_name_entry_cursor, &g_name_entry_text_offered)) return 0;
     int length = static_cast<int>(std::strlen(name));
     int& caret = g_name_entry_cursor;
     if (caret < 0) caret = 0;
@@ -282,6 +294,7 @@ void DrawBlinkingNameCaretOn(const PageBounds* bounds, int colour, int x, int y,
 
 int RunNameEntryDialog(char* name)
 {
+    OfferText(name, &g_name_entry_cursor, &g_name_entry_text_offered);
     LoadPcxIntoPage(1, "namepick.pic");
     load_done_sprites();
     PageBounds one = page_one();
@@ -294,11 +307,10 @@ int RunNameEntryDialog(char* name)
         DrawFormattedTextNoShadowCentered(&one, 180, kPanelW / 2, 24, "%s", caption);
     }
     BlitGraphicsRect(&one, 0, 0, kPanelW, kPanelH, &one, 0, kCleanY);
-    draw_name_on_panel(name);
+    draw_name_on_panel(name, g_name_entry_text_offered != 0);
     show_panel();
     draw_done_button();
     ClearInputAndWaitForMouseRelease();
-    g_name_entry_cursor = static_cast<int32_t>(std::strlen(name));
     int answer = 1;
     bool refused = false;
     while (answer == 1) {
@@ -321,12 +333,12 @@ int RunNameEntryDialog(char* name)
             } else if (NameEntryRefusesCharacter(key)) {
                 // Said where the character would have gone, until the next key.
                 refused = true;
-                restore_panel(kNameEntryRefusedText);
+                restore_panel(kNameEntryRefusedText, false);
                 draw_done_button();
             } else {
                 refused = false;
                 ApplyNameEntryKey(name, key, NAME_ENTRY_MAX_LENGTH);
-                restore_panel(name);
+                restore_panel(name, g_name_entry_text_offered != 0);
                 draw_done_button();
             }
         }

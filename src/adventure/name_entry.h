@@ -14,6 +14,8 @@
 extern char g_name_entry_buffer[NAME_ENTRY_BUFFER_BYTES];
 extern int32_t g_name_entry_cursor;       // the caret, in characters
 extern int32_t g_name_entry_insert_mode;  // 0 overwrite (the start), 1 insert; Insert toggles it
+// 1 while the name the entry opened with is still offered whole (adventure/offered_text.h): typing replaces it.
+extern int32_t g_name_entry_text_offered;
 // The accepted name.
 extern char g_player_name[PLAYER_NAME_BYTES];
 // The name screen's copy of the portrait, made and freed by the host's portrait step.
@@ -25,7 +27,8 @@ extern EncodedSprite* g_name_entry_portrait_sprite;
 int RunVisagerieFlow();
 // The name panel: 0 accepted (Enter or the Done button), -1 Escape.
 int RunNameEntryDialog(char* name);
-// One key of the adventure's key codes applied to the name (at most max characters): 1 for Enter, else 0.
+// One key of the adventure's key codes applied to the name (at most max characters): 1 for Enter, else 0. While the
+// name is offered, the offer's rule comes first.
 int ApplyNameEntryKey(char* name, int key, int max);
 // The characters a typed name or save description takes: the blank, the digits and the letters of the game's code
 // page (A-Z, a-z and the accented letters of Windows-1252, which its fonts draw).

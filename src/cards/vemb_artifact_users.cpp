@@ -324,28 +324,25 @@ int card_366(int player, int card, int event)
     switch (event) {
     case EVENT_CAN_ACTIVATE: return untapped_and_able(player, card) && target_exists(owned) ? 1 : 0;
     case EVENT_ACTIVATE: {
+        // A mana ability: the mana is made as the cost is paid, so it can pay a cost being paid now.
         load_card_prompt(CARD_PROMPTS_X1_FILE, "CARD_366");
         int out[2] = {-1, -1};
         if (!pick(owned, g_text_lines[0], out)) {
             g_spell_fizzled = 1;
             return 0;
         }
-        card_store_single_target(self, out[0], out[1]);
-        // The row it was printed as, kept for the resolution: its slot is free by then.
-        self.scratch2 = global_card_instances[out[0]][out[1]].base_internal_card_id;
+        // The cost the artifact was printed with; an X in it counts as nothing.
+        const int row = global_card_instances[out[0]][out[1]].base_internal_card_id;
+        const int colored = card_valid_row(row) ? global_cards_data[row].colored_cost : 0;
+        const int generic = card_valid_row(row) ? global_cards_data[row].generic_cost : 0;
+        const int amount = (colored > 0 ? colored : 0) + (generic > 0 ? generic : 0);
         give_up(out[0], out[1]);
         self.state |= STATE_TAPPED;
-        return 0;
-    }
-    case EVENT_RESOLVE_ABILITY: {
-        const int row = self.scratch2;
-        if (!card_valid_row(row)) return 0;
-        // An X in the cost counts as nothing.
-        const int colored = global_cards_data[row].colored_cost;
-        const int generic = global_cards_data[row].generic_cost;
-        const int amount = (colored > 0 ? colored : 0) + (generic > 0 ? generic : 0);
         const int color = get_sleighted_color(player, card, COLOR_BLACK);
-        if (amount > 0 && color >= 0 && color < COLOR_ANY) produce_mana(player, color, amount);
+        if (amount > 0 && color >= 0 && color < COLOR_ANY) {
+            produce_mana(player, color, amount);
+            g_produced_mana_color = color;
+        }
         return 0;
     }
     case EVENT_RESTORE_RECORDED_TARGET: load_recorded_action_target(0); return 0;

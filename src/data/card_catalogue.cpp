@@ -918,6 +918,23 @@ private:
                 !out_->records[row.data.card_id].defined)
                 p_.error(row.line, "row %d: card id %d has no record", iid, row.data.card_id);
         }
+        flag_mana_sources();
+    }
+
+    // The automatic payment and a click during a payment reach a source only by its flag: a permanent whose
+    // activated ability adds mana is flagged from its rules text, so that no such card is left out of payments.
+    void flag_mana_sources()
+    {
+        constexpr uint8_t kPermanent = CARD_TYPE_LAND | CARD_TYPE_CREATURE | CARD_TYPE_ENCHANTMENT | CARD_TYPE_ARTIFACT;
+        for (CatalogueRow& row : out_->rows) {
+            CardData& d = row.data;
+            if (!row.defined || row.placeholder || !(d.type & kPermanent) || (d.type & CARD_TYPE_EFFECT)) continue;
+            if (d.card_id < 0 || d.card_id >= static_cast<int>(out_->records.size())) continue;
+            CatalogueRecord& record = out_->records[d.card_id];
+            if (!record.defined || !catalogue_rules_make_mana_by_ability(record.rules)) continue;
+            d.flags |= CARD_FLAG_MANA_SOURCE;
+            record.mana_source = 10;
+        }
     }
 };
 
@@ -953,6 +970,28 @@ char catalogue_rarity_letter(int code)
     case 4: return 'U';
     default: return 'C';
     }
+}
+
+bool catalogue_rules_make_mana_by_ability(std::string_view rules)
+{
+    const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    // The text's lines are parted by the two characters "\\n" (or a line end).
+    size_t start = 0;
+    while (start <= rules.size()) {
+        size_t end = std::min(rules.find("\\n", start), rules.find('\n', start));
+        if (end == std::string_view::npos) end = rules.size();
+        const std::string_view line = rules.substr(start, end - start);
+        start = end + (end < rules.size() && rules[end] == '\n' ? 1 : 2);
+        // An activated ability: its cost, a colon, its effect; the effect adds mana to a mana pool.
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        std::string effect;
+        for (char c : line.substr(colon + 1)) effect += lower(c);
+        const size_t first = effect.find_first_not_of(' ');
+        if (first != std::string::npos && effect.compare(first, 4, "add ") == 0 && effect.find("mana pool") != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 bool parse_card_catalogue(std::string_view text, CardCatalogue* out)

@@ -89,6 +89,9 @@ constexpr int CATALOGUE_MIN_RECORDS = 938;
 // Parses catalogue text into out. Answers true when the text is sound (out->errors empty). Rows the text
 // leaves undefined and every value it does not give take the documented defaults.
 bool parse_card_catalogue(std::string_view text, CardCatalogue* out);
+// Whether a card's rules text gives it an activated ability ("cost: Add ... to your mana pool") that makes mana;
+// the catalogue flags such a permanent as a mana source.
+bool catalogue_rules_make_mana_by_ability(std::string_view rules);
 
 // The catalogue compiled into the program, parsed once on first use.
 const CardCatalogue& builtin_card_catalogue();

@@ -51,6 +51,7 @@ protected:
         vtest::write_file(user_file("saveDescs"), "By the river\n\n\n\n\nBefore the castle\n\n\n\n\n");
         g_loadsave_skip_esc = 0;
         g_loadsave_insert_mode = 0;
+        g_loadsave_text_offered = 0;
         // The editor's caret blinks off on every eighth UI tick: each test starts a tick past the count's base, so
         // that the caret shows through a test's few pumps, whatever time an earlier test left on the clock.
         ConsumeUiTickCount();
@@ -165,6 +166,9 @@ TEST_F(LoadSaveMenu, SavingIntoASlotThatHoldsAGameAsksBeforeReplacingIt)
         script().wait(2);
         script().click(slot_x(), slot_y(row));
         script().wait(2);
+        script().call([row] {
+            if (row == 0) save_screen("loadsave_offered.png");
+        });
         script().text("X");
         script().key(kEnter);
         script().wait(2);
@@ -190,7 +194,7 @@ TEST_F(LoadSaveMenu, SavingIntoASlotThatHoldsAGameAsksBeforeReplacingIt)
         script().key(kEnter);
         EXPECT_EQ(RunLoadSaveMenu(1), slot);
         ASSERT_EQ(SaveGameToSlot(slot), 1);
-        EXPECT_STREQ(g_loadsave_slot_descriptions[row], row == 0 ? "By the riverY" : "Save Slot 2Y");
+        EXPECT_STREQ(g_loadsave_slot_descriptions[row], "Y") << "the typed text replaces the old one offered";
     }
     // An empty slot: no question.
     script().wait(2);
@@ -302,6 +306,7 @@ TEST_F(LoadSaveMenu, TheEditorsKeysMoveTheCaretAndEditTheText)
         std::strcpy(text, c.start);
         g_loadsave_cursor_index = c.caret;
         g_loadsave_insert_mode = c.insert;
+        g_loadsave_text_offered = 0;
         for (int key : c.keys) EXPECT_EQ(ApplyLoadSaveDescriptionKey(text, key), 0) << c.what;
         EXPECT_STREQ(text, c.text) << c.what;
         EXPECT_EQ(g_loadsave_cursor_index, c.caret_after) << c.what;
@@ -311,6 +316,7 @@ TEST_F(LoadSaveMenu, TheEditorsKeysMoveTheCaretAndEditTheText)
     full[63] = '\0';
     g_loadsave_cursor_index = 63;
     g_loadsave_insert_mode = 0;
+    g_loadsave_text_offered = 0;
     EXPECT_EQ(ApplyLoadSaveDescriptionKey(full, 'b'), 0);
     EXPECT_EQ(std::strlen(full), 63u) << "a 64th character is ignored";
     EXPECT_EQ(ApplyLoadSaveDescriptionKey(full, kEnter), 1);

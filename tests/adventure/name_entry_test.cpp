@@ -1,10 +1,15 @@
 // The name entry of a new game: the key rules of the name (caret moves, insert and overwrite, the length limit,
 // the characters taken), the panel driven by typed keys, Escape and the Done button, and the whole flow over the
 // pedestal of the player's colour.
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "adventure/adventure_input.h"
+#include "adventure/loadsave_menu.h"
 #include "adventure/name_entry.h"
+#include "adventure/offered_text.h"
 #include "adventure_fixture.h"
 #include "support/screen_catalogue.h"
 
@@ -55,16 +60,99 @@ TEST(NameEntryKeys, EachKeyEditsTheNameAsItsRuleSays)
         std::snprintf(name, sizeof name, "%s", c.before);
         g_name_entry_cursor = c.cursor;
         g_name_entry_insert_mode = c.insert;
+        g_name_entry_text_offered = 0;
         EXPECT_EQ(ApplyNameEntryKey(name, c.key, NAME_ENTRY_MAX_LENGTH), 0) << c.what;
         EXPECT_STREQ(name, c.after) << c.what;
         EXPECT_EQ(g_name_entry_cursor, c.cursor_after) << c.what;
     }
     char name[64] = "Bo";
+    g_name_entry_text_offered = 0;
     EXPECT_EQ(ApplyNameEntryKey(name, 0x1C0D, NAME_ENTRY_MAX_LENGTH), 1) << "Enter";
     g_name_entry_insert_mode = 0;
     EXPECT_EQ(ApplyNameEntryKey(name, 0x5200, NAME_ENTRY_MAX_LENGTH), 0);
     EXPECT_EQ(g_name_entry_insert_mode, 1) << "Insert toggles";
     g_name_entry_insert_mode = 0;
+}
+
+// The adventure's boxes that open on a text already in them: the name entry on the last name (the default one at
+// first) and the save menu's description edit on the slot's old description. Each applies its keys through its own
+// function, with its own length limit.
+struct OfferingBox {
+    const char* what;
+    int max;
+    int (*apply)(char* text, int key);
+    int32_t* caret;
+    int32_t* offered;
+    int32_t* insert;
+};
+
+int apply_name_key(char* text, int key)
+{
+    return ApplyNameEntryKey(text, key, NAME_ENTRY_MAX_LENGTH);
+}
+
+const OfferingBox kOfferingBoxes[] = {
+    {"the name entry", NAME_ENTRY_MAX_LENGTH, apply_name_key, &g_name_entry_cursor, &g_name_entry_text_offered,
+     &g_name_entry_insert_mode},
+    {"the save description", LOADSAVE_DESCRIPTION_BYTES - 1, ApplyLoadSaveDescriptionKey, &g_loadsave_cursor_index,
+     &g_loadsave_text_offered, &g_loadsave_insert_mode},
+};
+
+// The text a box opens with is offered whole: the first character typed replaces it, Backspace and Delete clear it,
+// a key that moves the caret keeps it for editing, a key the box does not take leaves the offer; in overwrite mode
+// (the start) and after Insert, and with the box's own length limit still holding.
+TEST(OfferedText, TheFirstCharacterTypedReplacesTheTextABoxOpensWith)
+{
+    const char* const kLong = "Bartholomew Quillfeather";  // 24 characters: one short of the name's limit
+    struct Case {
+        const char* what;
+        const char* start;
+        int insert;
+        std::vector<int> keys;
+        const char* after;  // nullptr: the start text with as many characters as the box holds (see below)
+        int caret_after;
+    };
+    const Case cases[] = {
+        {"typing replaces the offered name", "Arlen", 0, {'M', 'a', 'r', 'a'}, "Mara", 4},
+        {"so it does in insert mode", "Arlen", 1, {'M', 'o'}, "Mo", 2},
+        {"Insert leaves the offer", "Arlen", 0, {0x5200, 'M', 'o'}, "Mo", 2},
+        {"a digit or a blank replaces it too", "Arlen", 0, {'7'}, "7", 1},
+        {"Backspace clears it", "Arlen", 0, {0x0E08}, "", 0},
+        {"Backspace clears it, then typing starts afresh", "Arlen", 0, {0x0E08, 0x0E08, 'K', 'o'}, "Ko", 2},
+        {"Delete clears it", "Arlen", 0, {0x5300, 'K'}, "K", 1},
+        {"a refused character leaves the offer", "Arlen", 0, {'!', ADVENTURE_KEY_UNUSABLE_CHARACTER, 'M'}, "M", 1},
+        {"End keeps the text for adding to it", "Arlen", 0, {0x4F00, 'a'}, "Arlena", 6},
+        {"Left keeps it for editing", "Arlen", 0, {0x4B00, 'a'}, "Arlea", 5},
+        {"Home keeps it for editing", "Arlen", 0, {0x4700, 'K'}, "Krlen", 1},
+        {"Right keeps it and appends a blank", "Arlen", 0, {0x4D00, 'a'}, "Arlen a", 7},
+        {"back-tab keeps it", "Arlen", 0, {0x0F0F, 'K'}, "Krlen", 1},
+        {"only the first character replaces", "Arlen", 0, {'M', 0x0E08, 'K', 'o'}, "Ko", 2},
+        {"a long text offered is replaced by one character", kLong, 0, {'Z'}, "Z", 1},
+        {"once it is kept, the limit holds", kLong, 0, {0x4F00, 'Z', 'Y', 'X'}, nullptr, 0},
+        {"a box opening empty takes what is typed", "", 0, {'B', 'o'}, "Bo", 2},
+    };
+    for (const OfferingBox& box : kOfferingBoxes) {
+        for (const Case& c : cases) {
+            char text[LOADSAVE_DESCRIPTION_BYTES + 1];
+            std::snprintf(text, sizeof text, "%s", c.start);
+            *box.insert = c.insert;
+            OfferText(text, box.caret, box.offered);
+            for (int key : c.keys) EXPECT_EQ(box.apply(text, key), 0) << box.what << ": " << c.what;
+            std::string after = c.after != nullptr ? c.after : std::string(kLong) + "ZYX";
+            if (c.after == nullptr) after.resize(std::min<size_t>(after.size(), static_cast<size_t>(box.max)));
+            EXPECT_EQ(std::string(text), after) << box.what << ": " << c.what;
+            if (c.after != nullptr) {
+                EXPECT_EQ(*box.caret, c.caret_after) << box.what << ": " << c.what;
+            }
+        }
+        // Enter answers with the offered text as it stands.
+        char text[LOADSAVE_DESCRIPTION_BYTES + 1] = "Arlen";
+        OfferText(text, box.caret, box.offered);
+        EXPECT_EQ(box.apply(text, 0x1C0D), 1) << box.what;
+        EXPECT_STREQ(text, "Arlen") << box.what;
+        *box.insert = 0;
+        *box.offered = 0;
+    }
 }
 
 class NameEntry : public AdventureTest {};
@@ -73,13 +161,12 @@ TEST_F(NameEntry, TypedKeysMakeTheNameAndEnterAcceptsIt)
 {
     char name[64] = "Arlen";
     script().wait(2);
-    script().keys({0x0E08});
-    script().keys({0x0E08});
-    script().text("ko");
+    script().call([] { save_screen("name_entry_offered.png"); });
+    script().text("Mara");
     script().call([] { save_screen("name_entry.png"); });
     script().key(0x1C0D);
     EXPECT_EQ(RunNameEntryDialog(name), 0);
-    EXPECT_STREQ(name, "Arlko");
+    EXPECT_STREQ(name, "Mara") << "the name offered is replaced by the one typed";
     // The panel in the middle of the screen shows the name in light ink.
     EXPECT_GT(count_pixels(374, 480, 650, 586, light_ink), 30);
 }
@@ -208,16 +295,16 @@ TEST_F(NameEntry, TheFlowTakesTheNameOverThePedestalAndSetsTheFigure)
     g_player_is_male = 0;
     std::snprintf(g_name_entry_buffer, sizeof g_name_entry_buffer, "%s", "Mira");
     script().wait(2);
-    script().text("n");
+    script().text("Nessa");
     script().call([] { save_screen("name_pedestal.png"); });
     script().key(0x1C0D);
     EXPECT_EQ(RunVisagerieFlow(), 1);
-    EXPECT_STREQ(g_player_name, "Miran");
+    EXPECT_STREQ(g_player_name, "Nessa");
     EXPECT_EQ(g_player_is_male, 1);
     script().wait(2);
     script().key(0x011B);
     EXPECT_EQ(RunVisagerieFlow(), -1) << "Escape goes back to the colour menu";
-    EXPECT_STREQ(g_player_name, "Miran") << "a cancelled entry keeps the accepted name";
+    EXPECT_STREQ(g_player_name, "Nessa") << "a cancelled entry keeps the accepted name";
 }
 
 }  // namespace

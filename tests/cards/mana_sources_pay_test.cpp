@@ -1,14 +1,16 @@
 // Every mana source of the card table pays a cost it can pay, whenever the cost is paid. The table is read from the
-// card table: each mana-source row whose rules text adds mana to its player's pool, in each colour the card makes
-// in play (the colour bits the engine gives it), for either player. The cost is one mana of that colour (generic for
-// colourless, an artifact's cost for mana only artifacts may spend), charged by an ability activated through the
-// engine: outside any window, in a spell's casting window, in the damage-prevention and regeneration windows, and in
-// the upkeep of the payer and of the other player. The computer pays automatically; the human pays by clicking the
-// source, answering a colour with the colour owed and a pick with the creature to give up. The player holds nothing
-// else that makes mana but what a source's own ability may take: creatures that make mana of any colour, which the
-// computer's payment reaches after the source, and a creature to give up. The computer has no kept line, so a
-// source's own question is answered by its evaluator; the level changes only how a kept line's pick is read back,
-// so the computer pays at each level in its main phase and at the easiest in the other times.
+// card table: each permanent whose ability adds mana to its player's pool by its rules text, in each colour the card
+// makes in play (the colour bits the engine gives it), for either player. The cost is one mana of that colour
+// (generic for colourless, an artifact's cost for mana only artifacts may spend), charged by an ability activated
+// through the engine: outside any window, in a spell's casting window, in the damage-prevention and regeneration
+// windows, and in the upkeep of the payer and of the other player. The computer pays automatically; the human pays
+// by clicking the source, answering a colour with the colour owed and a pick with the creature or artifact to give
+// up. The player holds nothing else that makes mana but what a source's own ability may take: creatures that make
+// mana of any colour, which the computer's payment reaches after the source, and a creature and an artifact to give
+// up. The computer has no kept line, so a source's own question is answered by its evaluator; the level changes
+// only how a kept line's pick is read back, so the computer pays at each level in its main phase and at the easiest
+// in the other times.
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -50,15 +52,25 @@ std::string lower(std::string text)
     return text;
 }
 
-// A row of the table: a source that makes mana by its rules text.
+// A row of the table that makes mana by its rules text, as a player reads the card: a permanent with an ability whose
+// cost is followed by "Add ... mana pool". Read without the row's flags, so a source the table left unflagged is
+// still a case.
 bool makes_mana_by_its_text(int row)
 {
     const CardData& data = global_cards_data[row];
-    if (!(data.flags & CARD_FLAG_MANA_SOURCE) || !card_row_has_behaviour(row)) return false;
+    constexpr uint8_t kPermanent = CARD_TYPE_LAND | CARD_TYPE_CREATURE | CARD_TYPE_ENCHANTMENT | CARD_TYPE_ARTIFACT;
+    if (!(data.type & kPermanent) || (data.type & CARD_TYPE_EFFECT) || !card_row_has_behaviour(row)) return false;
     if (data.card_id < 0 || data.card_id >= CARD_DB_MAX_RECORDS) return false;
     const char* rules = global_raw_cards_storage[data.card_id].rules_text;
     const std::string text = lower(rules != nullptr ? rules : "");
-    return text.find("add ") != std::string::npos && text.find("mana pool") != std::string::npos;
+    for (size_t at = text.find(": add "); at != std::string::npos; at = text.find(": add ", at + 1)) {
+        // The ability's line ends at a line break of the text (stored as the two characters "\\n" or as one).
+        const size_t line_end = std::min(text.find("\\n", at), text.find('\n', at));
+        if (text.substr(at, line_end == std::string::npos ? std::string::npos : line_end - at).find("mana pool") !=
+            std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 // The human in the payment: the source is clicked first, then whatever pays what its own ability takes (the pool,
@@ -67,6 +79,7 @@ class Payer {
 public:
     int source = -1;
     int creature = -1;
+    int artifact = -1;
 
     void install()
     {
@@ -88,12 +101,16 @@ public:
 
 private:
     bool clicked_ = false;
+    int picks_ = 0;
 
     static DuelChoiceAnswer answer(void* context, const DuelChoiceRequest* request)
     {
         Payer* self = static_cast<Payer*>(context);
         const int p = request->player;
-        if (!Human::is_payment(*request)) return DuelChoiceAnswer{0, p, self->creature, -1, 0};
+        // A pick names no kind of card: the creature is offered first, and the artifact when the pick refused it
+        // and asks again.
+        if (!Human::is_payment(*request))
+            return DuelChoiceAnswer{0, p, self->picks_++ % 2 == 0 ? self->creature : self->artifact, -1, 0};
         if (!self->clicked_) {
             self->clicked_ = true;
             return DuelChoiceAnswer{0, p, self->source, -1, 0};
@@ -169,14 +186,21 @@ protected:
         duel_screen_install(&screen.table);
     }
 
-    // The board of a case: the source for the player, ready, with what its own ability may take; the other player's
-    // lands of every colour (a source may make what they make). Answers the source's slot.
-    int board(int player, int row, int* creature)
+    // The board of a case: the source for the player, ready, with what its own ability may take (a creature and an
+    // artifact of cost 1, each to give up); the other player's lands of every colour (a source may make what they
+    // make). Answers the source's slot.
+    int board(int player, int row, int* creature, int* artifact)
     {
         for (int k = COLOR_BLACK; k <= COLOR_WHITE; ++k) lands(1 - player, k, 1);
         const int source = enter(player, row);
         global_card_instances[player][source].state &= ~(STATE_SUMMONING_SICK | STATE_SUMMONING_SICK2 | STATE_TAPPED);
         *creature = place(player, plain_creature_row());
+        CardRecipe relic;
+        relic.type = CARD_TYPE_ARTIFACT;
+        relic.colors = CARD_COLOR_COLORLESS;
+        relic.generic_cost = 1;
+        relic.colored_cost = 0;
+        *artifact = place(player, define_card(relic));
         for (int i = 0; i < 3; ++i) place(player, row_of("card_298"));
         return source;
     }
@@ -198,10 +222,13 @@ protected:
         std::vector<Case> cases;
         for (int row = 0; row < CARD_FIRST_EFFECT_ROW; ++row) {
             if (!makes_mana_by_its_text(row)) continue;
+            // The automatic payment and a click during a payment reach a source only by this flag.
+            EXPECT_TRUE(global_cards_data[row].flags & CARD_FLAG_MANA_SOURCE)
+                << global_cards_data[row].short_name << " makes mana but is not flagged as a mana source";
             for (int player : {0, 1}) {
                 fresh();
-                int creature;
-                const int source = board(player, row, &creature);
+                int creature, artifact;
+                const int source = board(player, row, &creature, &artifact);
                 reassess_all_cards_and_mana();
                 const uint8_t makes = global_card_instances[player][source].mana_color;
                 EXPECT_NE(makes, 0) << global_cards_data[row].short_name << " makes no colour";
@@ -224,7 +251,7 @@ protected:
         Payer payer;
         payer.install();
         const int p = c.player;
-        payer.source = board(p, c.row, &payer.creature);
+        payer.source = board(p, c.row, &payer.creature, &payer.artifact);
         Paid result;
         CardRecipe recipe;
         recipe.type = CARD_TYPE_ARTIFACT;
