@@ -153,6 +153,9 @@ protected:
         g_current_player = 1;
         g_current_phase = PHASE_MAIN;
         reassess_all_cards_and_mana();
+        // The summary of the board by colour, as every turn's start makes it: some cards pick their colour from it,
+        // and a duel an earlier test played left its own.
+        rebuild_battlefield_summary();
     }
 
     // The card of the row comes to the computer outside its search at the level: a permanent put into play as an
