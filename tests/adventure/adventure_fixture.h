@@ -28,6 +28,7 @@
 #include "adventure/adventure_ui.h"
 #include "adventure/iniFile.h"
 #include "adventure/openingMenu.h"
+#include "adventure/portrait_sprites.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_records.h"
 #include "art/fileio.h"
@@ -367,6 +368,19 @@ inline void restore_creature_rules()
                     reinterpret_cast<const char*>(&g_program_creature_rules[i]) + rules, sizeof(MonsterDefinition) - rules);
 }
 
+// The game holds no portrait of the player's own, nor the figures made from one: a save stores none, and its load
+// says the default face stands in.
+inline void drop_player_portrait()
+{
+    FreeVisageriePortraitSprites();
+    if (g_visagerie_page4_dib == nullptr) return;
+    GraphicsPage* previous = g_graphics_pages[4];
+    g_graphics_pages[4] = g_visagerie_page4_dib;
+    FreeGraphicsPage(4);
+    g_graphics_pages[4] = previous == g_visagerie_page4_dib ? nullptr : previous;
+    g_visagerie_page4_dib = nullptr;
+}
+
 class AdventureTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -375,6 +389,9 @@ protected:
         ASSERT_TRUE(missing.empty()) << missing;
         reset_adventure_state();
         restore_creature_rules();
+        // A test's game has a portrait of the player's only when the test paints one, whatever game an earlier test
+        // loaded or painted.
+        drop_player_portrait();
     }
     void TearDown() override
     {
