@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -225,8 +226,14 @@ public:
     }
     // Each suite of the kit's files starts on the kit's screen, its pages and the scripted input, whatever a suite of
     // another kit in the same program left (the host's pumps let the screen go, the portrait editor's start shuts the
-    // graphics down).
-    void name_for_suite() override { name_screen(); }
+    // graphics down), and with the player's folder empty as the set-up made it: the saves, the slots' names and the
+    // developer switches an earlier suite wrote there are not its own (a save menu would ask to replace a game in the
+    // slot it saves to).
+    void name_for_suite() override
+    {
+        name_screen();
+        empty_player_folder();
+    }
     void TearDown() override
     {
         SetAdventureHostPump(nullptr);
@@ -256,6 +263,13 @@ public:
     }
 
 private:
+    static void empty_player_folder()
+    {
+        if (!user_) return;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(user_->path(), ignored))
+            std::filesystem::remove_all(entry.path(), ignored);
+    }
     // The 1024 x 768 screen the adventure draws on, with its pages, fonts, palette and dialog frames (made again when
     // the graphics system was shut down), the pointer taken by the adventure and its input through the script.
     static void name_screen()
