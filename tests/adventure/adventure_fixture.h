@@ -25,6 +25,7 @@
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_save.h"
+#include "adventure/adventure_save_variables.h"
 #include "adventure/adventure_menu_controls.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/iniFile.h"
@@ -193,6 +194,39 @@ inline Script& script()
 
 // ---- the data folder and the screen ---------------------------------------------------------------------------------
 
+// ---- the game a new process holds ----------------------------------------------------------------------------------------
+
+// The bytes of every piece of the game a save stores (the adventure's state table's saved rows held in globals), as the
+// process held them before any test ran: the game a new process starts from.
+inline std::vector<std::string>& program_saved_game()
+{
+    static std::vector<std::string> pieces;
+    return pieces;
+}
+
+inline void keep_program_saved_game()
+{
+    std::vector<std::string>& pieces = program_saved_game();
+    pieces.clear();
+    for (const AdventureStatePiece& piece : AdventureStateTable()) {
+        std::string bytes;
+        if (piece.kind == AdventureStateKind::saved && piece.data != nullptr) AdventureStatePieceBytes(piece, &bytes);
+        pieces.push_back(std::move(bytes));
+    }
+}
+
+// Puts every such piece back as the process held it (the day count, the sieges under way, the creatures about, the
+// quest's giver and deadline...), whatever game an earlier test played, loaded or set.
+inline void restore_program_saved_game()
+{
+    const std::vector<std::string>& pieces = program_saved_game();
+    ASSERT_EQ(pieces.size(), AdventureStateTable().size()) << "the game was kept before the tests ran";
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const AdventureStatePiece& piece = AdventureStateTable()[i];
+        if (piece.kind == AdventureStateKind::saved && piece.data != nullptr) std::memcpy(piece.data, pieces[i].data(), piece.size);
+    }
+}
+
 // The adventure's own data; a test file that needs more (the creature pictures, say) names its own list.
 inline constexpr char kAdventureFamilies[] =
     "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds";
@@ -204,6 +238,7 @@ class AdventureEnvironment : public ::testing::Environment, public vtest::SuiteS
 public:
     void SetUp() override
     {
+        keep_program_saved_game();
         data_ = std::make_unique<vtest::TempDir>();
         user_ = std::make_unique<vtest::TempDir>();
         std::string log;

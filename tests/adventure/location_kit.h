@@ -89,6 +89,9 @@ protected:
     void SetUp() override
     {
         AdventureTest::SetUp();
+        // A new game: every piece a save stores as a new process holds it, then the world and the pool made for it.
+        restore_program_saved_game();
+        if (HasFatalFailure()) return;
         valdrenne_srand(11);
         g_valdrenne_difficulty = 1;
         g_world_magic_bitmap = 0;
