@@ -14,6 +14,7 @@
 #include <map>
 #include <vector>
 
+#include "adventure/adventure_load.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/card_shop.h"
 #include "adventure/duel_launch.h"
@@ -112,7 +113,8 @@ protected:
                 AddCardToDeckSorted(card);
                 ++n;
             }
-        RecountDeckCardTotals();
+        // What the program derives from a new game before its first frame (the fallen castle towns, the pool's counts).
+        DeriveWorldFromGame();
         g_done_text_table_entry = "Done";  // the caption the program reads from its button file
         Gold = 2000;
         g_food = 50;
