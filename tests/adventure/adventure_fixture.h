@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -24,10 +25,12 @@
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_save.h"
+#include "adventure/adventure_save_variables.h"
 #include "adventure/adventure_menu_controls.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/iniFile.h"
 #include "adventure/openingMenu.h"
+#include "adventure/portrait_sprites.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_records.h"
 #include "art/fileio.h"
@@ -191,6 +194,39 @@ inline Script& script()
 
 // ---- the data folder and the screen ---------------------------------------------------------------------------------
 
+// ---- the game a new process holds ----------------------------------------------------------------------------------------
+
+// The bytes of every piece of the game a save stores (the adventure's state table's saved rows held in globals), as the
+// process held them before any test ran: the game a new process starts from.
+inline std::vector<std::string>& program_saved_game()
+{
+    static std::vector<std::string> pieces;
+    return pieces;
+}
+
+inline void keep_program_saved_game()
+{
+    std::vector<std::string>& pieces = program_saved_game();
+    pieces.clear();
+    for (const AdventureStatePiece& piece : AdventureStateTable()) {
+        std::string bytes;
+        if (piece.kind == AdventureStateKind::saved && piece.data != nullptr) AdventureStatePieceBytes(piece, &bytes);
+        pieces.push_back(std::move(bytes));
+    }
+}
+
+// Puts every such piece back as the process held it (the day count, the sieges under way, the creatures about, the
+// quest's giver and deadline...), whatever game an earlier test played, loaded or set.
+inline void restore_program_saved_game()
+{
+    const std::vector<std::string>& pieces = program_saved_game();
+    ASSERT_EQ(pieces.size(), AdventureStateTable().size()) << "the game was kept before the tests ran";
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const AdventureStatePiece& piece = AdventureStateTable()[i];
+        if (piece.kind == AdventureStateKind::saved && piece.data != nullptr) std::memcpy(piece.data, pieces[i].data(), piece.size);
+    }
+}
+
 // The adventure's own data; a test file that needs more (the creature pictures, say) names its own list.
 inline constexpr char kAdventureFamilies[] =
     "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds";
@@ -202,6 +238,7 @@ class AdventureEnvironment : public ::testing::Environment, public vtest::SuiteS
 public:
     void SetUp() override
     {
+        keep_program_saved_game();
         data_ = std::make_unique<vtest::TempDir>();
         user_ = std::make_unique<vtest::TempDir>();
         std::string log;
@@ -224,8 +261,14 @@ public:
     }
     // Each suite of the kit's files starts on the kit's screen, its pages and the scripted input, whatever a suite of
     // another kit in the same program left (the host's pumps let the screen go, the portrait editor's start shuts the
-    // graphics down).
-    void name_for_suite() override { name_screen(); }
+    // graphics down), and with the player's folder empty as the set-up made it: the saves, the slots' names and the
+    // developer switches an earlier suite wrote there are not its own (a save menu would ask to replace a game in the
+    // slot it saves to).
+    void name_for_suite() override
+    {
+        name_screen();
+        empty_player_folder();
+    }
     void TearDown() override
     {
         SetAdventureHostPump(nullptr);
@@ -255,6 +298,13 @@ public:
     }
 
 private:
+    static void empty_player_folder()
+    {
+        if (!user_) return;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(user_->path(), ignored))
+            std::filesystem::remove_all(entry.path(), ignored);
+    }
     // The 1024 x 768 screen the adventure draws on, with its pages, fonts, palette and dialog frames (made again when
     // the graphics system was shut down), the pointer taken by the adventure and its input through the script.
     static void name_screen()
@@ -367,6 +417,19 @@ inline void restore_creature_rules()
                     reinterpret_cast<const char*>(&g_program_creature_rules[i]) + rules, sizeof(MonsterDefinition) - rules);
 }
 
+// The game holds no portrait of the player's own, nor the figures made from one: a save stores none, and its load
+// says the default face stands in.
+inline void drop_player_portrait()
+{
+    FreeVisageriePortraitSprites();
+    if (g_visagerie_page4_dib == nullptr) return;
+    GraphicsPage* previous = g_graphics_pages[4];
+    g_graphics_pages[4] = g_visagerie_page4_dib;
+    FreeGraphicsPage(4);
+    g_graphics_pages[4] = previous == g_visagerie_page4_dib ? nullptr : previous;
+    g_visagerie_page4_dib = nullptr;
+}
+
 class AdventureTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -375,6 +438,9 @@ protected:
         ASSERT_TRUE(missing.empty()) << missing;
         reset_adventure_state();
         restore_creature_rules();
+        // A test's game has a portrait of the player's only when the test paints one, whatever game an earlier test
+        // loaded or painted.
+        drop_player_portrait();
     }
     void TearDown() override
     {

@@ -8,11 +8,13 @@
 // whatever text or card view waits, or a click on the card browser's picture.
 #pragma once
 
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
 
+#include "adventure/adventure_load.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/card_shop.h"
 #include "adventure/duel_launch.h"
@@ -81,6 +83,7 @@ protected:
         // screen state kit, loads the database after this), whatever database an earlier suite of the process read.
         global_available_slots = 0;
         ASSERT_EQ(LoadAdvStringsFile("AdvStrings.txt"), 1);
+        loaded_creatures_.assign(std::begin(g_valdrenne_monster_definitions), std::end(g_valdrenne_monster_definitions));
         ASSERT_EQ(LoadAdvBlocksFile("AdvBlocks.txt"), 1);
         ASSERT_GT(LoadCardRaritiesAndCsvOffsets(), 600);
         LoadTownHintMetadata();
@@ -89,6 +92,14 @@ protected:
     void SetUp() override
     {
         AdventureTest::SetUp();
+        // A new game: every piece a save stores as a new process holds it, then the world and the pool made for it.
+        restore_program_saved_game();
+        if (HasFatalFailure()) return;
+        // The creatures' names as the suite's texts gave them: a lair's elder creature writes another creature's
+        // names into the last row, and an earlier test of the suite may have met one.
+        constexpr size_t names = offsetof(MonsterDefinition, gender);
+        for (size_t i = 0; i < loaded_creatures_.size(); ++i)
+            std::memcpy(&g_valdrenne_monster_definitions[i], &loaded_creatures_[i], names);
         valdrenne_srand(11);
         g_valdrenne_difficulty = 1;
         g_world_magic_bitmap = 0;
@@ -102,7 +113,8 @@ protected:
                 AddCardToDeckSorted(card);
                 ++n;
             }
-        RecountDeckCardTotals();
+        // What the program derives from a new game before its first frame (the fallen castle towns, the pool's counts).
+        DeriveWorldFromGame();
         g_done_text_table_entry = "Done";  // the caption the program reads from its button file
         Gold = 2000;
         g_food = 50;
@@ -134,6 +146,8 @@ protected:
         for (int32_t& e : deck) e = -1;
         AdventureTest::TearDown();
     }
+
+    static inline std::vector<MonsterDefinition> loaded_creatures_;
 
     // The first town of the kind (a kind of 2 takes a large city too).
     static int town_of_kind(int kind)

@@ -735,10 +735,7 @@ TEST_F(SaveLoad, ALoadRecountsTheCardSlotsAndMakesAMissingPortraitPage)
     g_active_cards_count[1] = 2;
     ASSERT_EQ(SaveGameToSlot(8), 1);
     GraphicsPage* previous = g_graphics_pages[4];
-    g_graphics_pages[4] = g_visagerie_page4_dib;
-    FreeGraphicsPage(4);
-    g_graphics_pages[4] = previous;
-    g_visagerie_page4_dib = nullptr;
+    drop_player_portrait();
     ASSERT_EQ(LoadGameFromPath(g_save_file_path), 1);
     EXPECT_EQ(g_active_cards_count[0], 5);
     EXPECT_EQ(g_active_cards_count[1], 13);
@@ -748,11 +745,7 @@ TEST_F(SaveLoad, ALoadRecountsTheCardSlotsAndMakesAMissingPortraitPage)
     EXPECT_EQ(g_graphics_pages[4], previous) << "the portrait page stays out of the page table";
 
     // A save made without a portrait leaves no older portrait beside it (its load then stands the default face in).
-    previous = g_graphics_pages[4];
-    g_graphics_pages[4] = g_visagerie_page4_dib;
-    FreeGraphicsPage(4);
-    g_graphics_pages[4] = previous;
-    g_visagerie_page4_dib = nullptr;
+    drop_player_portrait();
     ASSERT_EQ(SaveGameToSlot(8), 1);
     EXPECT_FALSE(stamp(user_file("tolva8.fce")).exists);
 }
