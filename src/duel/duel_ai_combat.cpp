@@ -724,24 +724,20 @@ bool g_keep_parts = false;
 // added in changes nothing.
 AttackerBlock g_kept_sum{0, 0, 0};
 
-const AttackerBlock& kept_part(int j, int set)
+void keep_part(int j, int set)
 {
-    if (!g_part_kept[j][set]) {
-        int blockers[AI_COMBAT_CANDIDATES];
-        int count = 0;
-        for (int i = 0; i < ai_blocker_count; ++i)
-            if (set & (1 << i)) blockers[count++] = i;
-        g_kept_parts[j][set] = score_attacker_block(j, blockers, count);
-        g_part_kept[j][set] = true;
-    }
-    return g_kept_parts[j][set];
+    int blockers[AI_COMBAT_CANDIDATES];
+    int count = 0;
+    for (int i = 0; i < ai_blocker_count; ++i)
+        if (set & (1 << i)) blockers[count++] = i;
+    g_kept_parts[j][set] = score_attacker_block(j, blockers, count);
+    g_part_kept[j][set] = true;
 }
 
-void move_kept_sum(const AttackerBlock& from, const AttackerBlock& to)
+const AttackerBlock& kept_part(int j, int set)
 {
-    g_kept_sum.score += to.score - from.score;
-    g_kept_sum.loss += to.loss - from.loss;
-    g_kept_sum.simulation += to.simulation - from.simulation;
+    if (!g_part_kept[j][set]) keep_part(j, set);
+    return g_kept_parts[j][set];
 }
 
 void start_kept_parts()
@@ -755,15 +751,11 @@ void start_kept_parts()
     for (int j = 0; j < combat_damage_attacker_count; ++j) {
         g_blockers_of_attacker[j] = 0;
         std::fill_n(g_part_kept[j], 1 << ai_blocker_count, false);
-        move_kept_sum(AttackerBlock{0, 0, 0}, kept_part(j, 0));
+        const AttackerBlock& part = kept_part(j, 0);
+        g_kept_sum.score += part.score;
+        g_kept_sum.loss += part.loss;
+        g_kept_sum.simulation += part.simulation;
     }
-}
-
-// A blocker given to attacker j, or taken back from it.
-void change_blockers_of_attacker(int j, int set)
-{
-    if (g_keep_parts) move_kept_sum(kept_part(j, g_blockers_of_attacker[j]), kept_part(j, set));
-    g_blockers_of_attacker[j] = set;
 }
 
 int score_assignment_from_kept_parts()
@@ -818,9 +810,25 @@ void enumerate_ai_block_assignments(int player, int i)
         if (forced && attacker != blocker.combat_link) continue;
         ++ai_attacker_blocker_counts[j];
         ai_candidate_block_assignments[i] = attacker;
-        change_blockers_of_attacker(j, g_blockers_of_attacker[j] | 1 << i);
+        // The attacker's part in the kept sums moves from its present set's (kept already) to the new set's.
+        const int before = g_blockers_of_attacker[j];
+        const int after = before | 1 << i;
+        AttackerBlock change{0, 0, 0};
+        if (g_keep_parts) {
+            if (!g_part_kept[j][after]) keep_part(j, after);
+            const AttackerBlock& from = g_kept_parts[j][before];
+            const AttackerBlock& to = g_kept_parts[j][after];
+            change = AttackerBlock{to.score - from.score, to.loss - from.loss, to.simulation - from.simulation};
+        }
+        g_blockers_of_attacker[j] = after;
+        g_kept_sum.score += change.score;
+        g_kept_sum.loss += change.loss;
+        g_kept_sum.simulation += change.simulation;
         enumerate_ai_block_assignments(player, i + 1);
-        change_blockers_of_attacker(j, g_blockers_of_attacker[j] & ~(1 << i));
+        g_kept_sum.score -= change.score;
+        g_kept_sum.loss -= change.loss;
+        g_kept_sum.simulation -= change.simulation;
+        g_blockers_of_attacker[j] &= ~(1 << i);
         --ai_attacker_blocker_counts[j];
     }
     ai_candidate_block_assignments[i] = -1;
