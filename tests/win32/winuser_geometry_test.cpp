@@ -423,9 +423,9 @@ TEST_F(Geometry, WindowFromPointFollowsEveryChangeOfTheTreeAndOfStyles)
     EXPECT_EQ(name_of(WindowFromPoint(spot)), "main");
     HWND first = create("first popup", WS_POPUP | WS_VISIBLE, other, 0, 0, 100, 100);
     EXPECT_EQ(name_of(WindowFromPoint(spot)), "first popup");
-    SetWindowLongA(first, GWL_STYLE, WS_VISIBLE);  // no longer a popup: a window of `other`, outside its rectangle
+    SetWindowLongA(first, GWL_STYLE, static_cast<LONG>(WS_VISIBLE));  // no longer a popup: a window of `other`, outside its rectangle
     EXPECT_EQ(name_of(WindowFromPoint(spot)), "main");
-    SetWindowLongA(first, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+    SetWindowLongA(first, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_VISIBLE));
     EXPECT_EQ(name_of(WindowFromPoint(spot)), "first popup");
     // Two popups over one point: the one whose owner lies higher is hit.
     create("second popup", WS_POPUP | WS_VISIBLE, main, 10, 10, 100, 100);
