@@ -181,7 +181,8 @@ bool wvl_layout(const WvlEntry* entry, WvlLayout* layout)
     return true;
 }
 
-uint8_t channel_byte(int32_t value) { return static_cast<uint8_t>(std::clamp(value, 0, 1023) >> 2); }
+// Spelled out rather than std::clamp: the sanitized build keeps std::clamp a call, three for every byte of a picture.
+uint8_t channel_byte(int32_t value) { return static_cast<uint8_t>((value < 0 ? 0 : value > 1023 ? 1023 : value) >> 2); }
 
 }  // namespace
 

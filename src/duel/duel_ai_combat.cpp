@@ -663,12 +663,23 @@ AttackerBlock score_attacker_block(int j, const int* blockers, int count)
 
 // The score of an assignment from each attacker's part, in the attackers' order: the life the defender keeps, a
 // prevention shield taking the largest losses of its colour.
+// The last step of an assignment's score: the life the defender is left with after its losses and shields.
+int score_of_life_left(int score, int life)
+{
+    const int d = ai_blocker_player;
+    const int start_life = g_life[d];
+    if (life < 1)
+        score += 96 * life - 999;
+    else
+        score -= g_ai_combat_value_weights[d] * (start_life - life) * 6 / life;
+    return score;
+}
+
 template <typename PartOf>
 int score_block_assignment(PartOf part_of)
 {
     const int a = 1 - ai_blocker_player;
     const int d = ai_blocker_player;
-    const int* W = g_ai_combat_value_weights;
     const int start_life = g_life[d];
     int life = start_life;
     int C = defending_card_138_color_mask != 0 ? defending_card_138_available_mana : 0;
@@ -695,11 +706,7 @@ int score_block_assignment(PartOf part_of)
         preventable[largest] = preventable[--preventable_count];
         --C;
     }
-    if (life < 1)
-        score += 96 * life - 999;
-    else
-        score -= W[d] * (start_life - life) * 6 / life;
-    return score;
+    return score_of_life_left(score, life);
 }
 
 // One block choice scores up to its budget of assignments, all from the same tables (the enumeration changes only
@@ -712,6 +719,26 @@ AttackerBlock g_kept_parts[AI_COMBAT_CANDIDATES][kKeptBlockerSets];
 bool g_part_kept[AI_COMBAT_CANDIDATES][kKeptBlockerSets];
 int g_blockers_of_attacker[AI_COMBAT_CANDIDATES];
 bool g_keep_parts = false;
+// The sums of the kept parts of the attackers' present sets, moved as the enumeration gives and takes back a
+// blocker, so that an assignment is scored without a walk over its attackers. Integer sums: the order they are
+// added in changes nothing.
+AttackerBlock g_kept_sum{0, 0, 0};
+
+void keep_part(int j, int set)
+{
+    int blockers[AI_COMBAT_CANDIDATES];
+    int count = 0;
+    for (int i = 0; i < ai_blocker_count; ++i)
+        if (set & (1 << i)) blockers[count++] = i;
+    g_kept_parts[j][set] = score_attacker_block(j, blockers, count);
+    g_part_kept[j][set] = true;
+}
+
+const AttackerBlock& kept_part(int j, int set)
+{
+    if (!g_part_kept[j][set]) keep_part(j, set);
+    return g_kept_parts[j][set];
+}
 
 void start_kept_parts()
 {
@@ -720,26 +747,24 @@ void start_kept_parts()
         for (int other = 0; other < j; ++other)
             if (combat_damage_attacker_cards[other] == combat_damage_attacker_cards[j]) g_keep_parts = false;
     if (!g_keep_parts) return;
+    g_kept_sum = AttackerBlock{0, 0, 0};
     for (int j = 0; j < combat_damage_attacker_count; ++j) {
         g_blockers_of_attacker[j] = 0;
         std::fill_n(g_part_kept[j], 1 << ai_blocker_count, false);
+        const AttackerBlock& part = kept_part(j, 0);
+        g_kept_sum.score += part.score;
+        g_kept_sum.loss += part.loss;
+        g_kept_sum.simulation += part.simulation;
     }
 }
 
 int score_assignment_from_kept_parts()
 {
-    return score_block_assignment([](int j) {
-        const int set = g_blockers_of_attacker[j];
-        if (!g_part_kept[j][set]) {
-            int blockers[AI_COMBAT_CANDIDATES];
-            int count = 0;
-            for (int i = 0; i < ai_blocker_count; ++i)
-                if (set & (1 << i)) blockers[count++] = i;
-            g_kept_parts[j][set] = score_attacker_block(j, blockers, count);
-            g_part_kept[j][set] = true;
-        }
-        return g_kept_parts[j][set];
-    });
+    // A prevention shield takes the largest losses of its colour, one by one: that needs each attacker's loss.
+    if (defending_card_138_color_mask != 0)
+        return score_block_assignment([](int j) { return kept_part(j, g_blockers_of_attacker[j]); });
+    g_ai_score = g_kept_sum.simulation;
+    return score_of_life_left(g_kept_sum.score + g_kept_sum.simulation, g_life[ai_blocker_player] - g_kept_sum.loss);
 }
 
 }  // namespace
@@ -785,8 +810,24 @@ void enumerate_ai_block_assignments(int player, int i)
         if (forced && attacker != blocker.combat_link) continue;
         ++ai_attacker_blocker_counts[j];
         ai_candidate_block_assignments[i] = attacker;
-        g_blockers_of_attacker[j] |= 1 << i;
+        // The attacker's part in the kept sums moves from its present set's (kept already) to the new set's.
+        const int before = g_blockers_of_attacker[j];
+        const int after = before | 1 << i;
+        AttackerBlock change{0, 0, 0};
+        if (g_keep_parts) {
+            if (!g_part_kept[j][after]) keep_part(j, after);
+            const AttackerBlock& from = g_kept_parts[j][before];
+            const AttackerBlock& to = g_kept_parts[j][after];
+            change = AttackerBlock{to.score - from.score, to.loss - from.loss, to.simulation - from.simulation};
+        }
+        g_blockers_of_attacker[j] = after;
+        g_kept_sum.score += change.score;
+        g_kept_sum.loss += change.loss;
+        g_kept_sum.simulation += change.simulation;
         enumerate_ai_block_assignments(player, i + 1);
+        g_kept_sum.score -= change.score;
+        g_kept_sum.loss -= change.loss;
+        g_kept_sum.simulation -= change.simulation;
         g_blockers_of_attacker[j] &= ~(1 << i);
         --ai_attacker_blocker_counts[j];
     }

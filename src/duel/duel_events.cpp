@@ -53,7 +53,9 @@ namespace {
 // A trigger offer that keeps being answered would never end; no real duel comes near this.
 constexpr int TRIGGER_REPEAT_LIMIT = 1000;
 
-inline int call_behaviour(CardFunction function, int player, int card, int event)
+// The walk's steps are forced inline: every event walks the timestamps, and the sanitized build, which would keep
+// them calls, spends more on calling them than on the tests they make.
+[[gnu::always_inline]] inline int call_behaviour(CardFunction function, int player, int card, int event)
 {
     ++g_duel_behaviour_calls;
     return function(player, card, event);
@@ -61,7 +63,7 @@ inline int call_behaviour(CardFunction function, int player, int card, int event
 
 // The four tests of the walk: the entry is the card's own, the slot holds a card, not phased out, and the
 // card is in play or on the stack.
-inline bool hears_walk(int entry, int player, int card)
+[[gnu::always_inline]] inline bool hears_walk(int entry, int player, int card)
 {
     if (player < 0 || player >= DUEL_PLAYERS || card < 0 || card >= DUEL_INSTANCE_SLOTS) return false;
     const CardInstance& instance = global_card_instances[player][card];
@@ -105,11 +107,20 @@ const TriggerText g_trigger_texts[] = {
 };
 }  // namespace
 
-CardFunction duel_row_function(int internal_card_id)
+namespace {
+
+[[gnu::always_inline]] inline CardFunction row_function(int internal_card_id)
 {
     if (internal_card_id < 0 || internal_card_id >= CARD_TABLE_ROWS) return card_behaviour_unbound;
     CardFunction function = global_cards_data[internal_card_id].function;
     return function ? function : card_behaviour_unbound;
+}
+
+}  // namespace
+
+CardFunction duel_row_function(int internal_card_id)
+{
+    return row_function(internal_card_id);
 }
 
 int duel_row_behaviour_is(int internal_card_id, const char* behaviour_name)
@@ -179,7 +190,7 @@ void C_dispatch_event_raw(int event)
         last_player = player;
         if (!hears_walk(entry, player, card)) continue;
         g_opponent_starting_card_id_3 = player * 128 + card;
-        call_behaviour(duel_row_function(global_card_instances[player][card].internal_card_id), player, card, event);
+        call_behaviour(row_function(global_card_instances[player][card].internal_card_id), player, card, event);
         if (event == EVENT_ATTACKERS_DECLARED && player == g_current_player) {
             // Declared attackers tap as the walk passes them, so cards later in the order see them tapped.
             CardInstance& attacker = global_card_instances[player][card];

@@ -14,8 +14,10 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <unordered_set>
 #include <vector>
@@ -30,6 +32,30 @@ ValdrenneWindow* g_live_windows = nullptr;  // live windows, newest first
 // Every record allocated since the last reset. A handle is looked up here before anything reads through it, so a
 // value that never was a window (a truncated or forged pointer) is refused instead of dereferenced.
 std::unordered_set<const ValdrenneWindow*> g_records;
+// Records found in g_records lately, by a few bits of their address. A record stays allocated until the reset,
+// which empties this too, so a value found here is one g_records holds; hit tests and rectangles look up the
+// same few windows many times over.
+constexpr int kKnownRecordBits = 8;
+const ValdrenneWindow* g_known_records[size_t{1} << kKnownRecordBits] = {};
+
+size_t known_record_slot(const ValdrenneWindow* window)
+{
+    // Records lie a record's size apart: the multiply spreads every bit of the address over the slot number.
+    return static_cast<size_t>((static_cast<uint64_t>(reinterpret_cast<uintptr_t>(window)) * 0x9E3779B97F4A7C15ull) >>
+                               (64 - kKnownRecordBits));
+}
+
+// Moves on whenever the tree of windows or a window's style changes, for what is worked out from them.
+uint64_t g_window_tree_version = 1;
+
+bool is_record(const ValdrenneWindow* window)
+{
+    const ValdrenneWindow*& known = g_known_records[known_record_slot(window)];
+    if (known == window) return true;
+    if (g_records.find(window) == g_records.end()) return false;
+    known = window;
+    return true;
+}
 
 WindowClass* g_classes = nullptr;
 // Unregistered classes stay allocated until the reset: windows of the class keep pointing at them.
@@ -205,7 +231,7 @@ int copy_text_out(const char* text, LPSTR buffer, int size)
 ValdrenneWindow* valdrenne_win32_live_window(HWND window)
 {
     if (is_handle_value(window)) return nullptr;
-    if (window != &g_desktop && g_records.find(window) == g_records.end()) return nullptr;
+    if (window != &g_desktop && !is_record(window)) return nullptr;
     if (window->signature != VALDRENNE_WINDOW_SIGNATURE || !window->alive) return nullptr;
     return window;
 }
@@ -232,8 +258,14 @@ ValdrenneWindow* valdrenne_win32_first_live_window()
     return g_live_windows;
 }
 
+uint64_t valdrenne_win32_tree_version()
+{
+    return g_window_tree_version;
+}
+
 void valdrenne_win32_unlink_window(ValdrenneWindow* window)
 {
+    ++g_window_tree_version;
     ValdrenneWindow* parent = window->parent;
     if (parent) {
         if (window->prev_sibling) {
@@ -257,6 +289,7 @@ void valdrenne_win32_unlink_window(ValdrenneWindow* window)
 static void link_between(ValdrenneWindow* parent, ValdrenneWindow* window, ValdrenneWindow* above,
                          ValdrenneWindow* below)
 {
+    ++g_window_tree_version;
     window->parent = parent;
     window->prev_sibling = above;
     window->next_sibling = below;
@@ -730,6 +763,7 @@ static bool set_named_long(ValdrenneWindow* window, int index, LONG_PTR value)
         window->ex_style = static_cast<uint32_t>(value);
         return true;
     case GWL_STYLE:
+        ++g_window_tree_version;
         window->style = static_cast<uint32_t>(value);
         window->caption_by_bridge = compute_caption_by_bridge(window->style, window->window_class);
         return true;
@@ -886,6 +920,8 @@ void valdrenne_win32_reset()
     g_allocations = nullptr;
     g_live_windows = nullptr;
     g_records.clear();
+    std::fill(std::begin(g_known_records), std::end(g_known_records), nullptr);
+    ++g_window_tree_version;
 
     for (WindowClass** list : {&g_classes, &g_retired_classes}) {
         WindowClass* cls = *list;

@@ -146,6 +146,8 @@ ValdrenneWindow* valdrenne_win32_live_window(HWND window);
 ValdrenneWindow* valdrenne_win32_desktop();
 // The newest live window; follow live_next for the older ones.
 ValdrenneWindow* valdrenne_win32_first_live_window();
+// A number that changes whenever a window is linked or unlinked, a style is set, or the layer is reset.
+uint64_t valdrenne_win32_tree_version();
 // Unlinks a window from its parent's children (parent and sibling links cleared) and links it as the top or
 // the last child of new_parent.
 void valdrenne_win32_unlink_window(ValdrenneWindow* window);

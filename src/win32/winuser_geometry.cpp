@@ -77,10 +77,17 @@ ValdrenneWindow* hit_test_children(ValdrenneWindow* parent, POINT point)
 {
     ValdrenneWindow* hit = nullptr;
     ValdrenneWindow* level = parent;
+    ValdrenneWindow* desktop = valdrenne_win32_desktop();
     for (;;) {
+        // Each child's window rectangle as ValdrenneGetWindowRect gives it, the level's client origin found once.
+        const bool placed_in_level = level != desktop && valdrenne_win32_live_window(level) != nullptr;
+        const POINT origin = placed_in_level ? client_origin(level) : POINT{0, 0};
         ValdrenneWindow* found = nullptr;
         for (ValdrenneWindow* child = level->top_child; child; child = child->next_sibling) {
-            if (child->visible && window_rect_contains(child, point)) {
+            if (!child->visible || valdrenne_win32_live_window(child) == nullptr) continue;
+            POINT corner{child->x, child->y};
+            if ((child->style & WS_CHILD) && placed_in_level) corner = POINT{origin.x + child->x, origin.y + child->y};
+            if (contains(RECT{corner.x, corner.y, corner.x + child->width, corner.y + child->height}, point)) {
                 found = child;
                 break;
             }
@@ -91,14 +98,30 @@ ValdrenneWindow* hit_test_children(ValdrenneWindow* parent, POINT point)
     }
 }
 
-// Popups lie over everything else, wherever they hang in the tree (visible or not on the way).
-ValdrenneWindow* hit_test_owned_popups(ValdrenneWindow* parent, POINT point)
+// The popups below parent in the order a hit test meets them: each child's own popups before the child.
+void collect_popups(ValdrenneWindow* parent, std::vector<ValdrenneWindow*>* popups)
 {
     for (ValdrenneWindow* child = parent->top_child; child; child = child->next_sibling) {
-        if (ValdrenneWindow* inner = hit_test_owned_popups(child, point)) return inner;
-        if ((child->style & WS_POPUP) && child->visible && window_rect_contains(child, point)) {
-            ValdrenneWindow* deepest = hit_test_children(child, point);
-            return deepest ? deepest : child;
+        collect_popups(child, popups);
+        if (child->style & WS_POPUP) popups->push_back(child);
+    }
+}
+
+// Popups lie over everything else, wherever they hang in the tree (visible or not on the way). The walk for them
+// is kept until the tree or a style changes: a screen is hit-tested point after point between two changes.
+ValdrenneWindow* hit_test_owned_popups(POINT point)
+{
+    static std::vector<ValdrenneWindow*> popups;
+    static uint64_t popups_version = 0;
+    if (popups_version != valdrenne_win32_tree_version()) {
+        popups.clear();
+        collect_popups(valdrenne_win32_desktop(), &popups);
+        popups_version = valdrenne_win32_tree_version();
+    }
+    for (ValdrenneWindow* popup : popups) {
+        if (popup->visible && window_rect_contains(popup, point)) {
+            ValdrenneWindow* deepest = hit_test_children(popup, point);
+            return deepest ? deepest : popup;
         }
     }
     return nullptr;
@@ -400,7 +423,7 @@ BOOL ScrollWindow(HWND handle, int dx, int dy, const RECT* rect, const RECT*)
 HWND WindowFromPoint(POINT point)
 {
     ValdrenneWindow* desktop = valdrenne_win32_desktop();
-    if (ValdrenneWindow* popup = hit_test_owned_popups(desktop, point)) return popup;
+    if (ValdrenneWindow* popup = hit_test_owned_popups(point)) return popup;
     if (ValdrenneWindow* hit = hit_test_children(desktop, point)) return hit;
     return desktop;
 }

@@ -140,6 +140,37 @@ TEST_F(AiCombatTest, AChumpBlockSavesTheGame)
     EXPECT_EQ(card(1, mouse).combat_link, 255);
 }
 
+// The block choice scores assignments from parts it keeps and sums as it goes; the assignment it keeps must score,
+// counted afresh attacker by attacker, what the choice said it scored. Boards of several attackers and blockers of
+// mixed sizes, at a life where blocks matter and at a life where they do not.
+TEST_F(AiCombatTest, TheChosenBlockScoresWhatTheChoiceSaidWhenCountedAfresh)
+{
+    struct Board {
+        std::vector<std::pair<int16_t, int16_t>> attackers, blockers;
+        int life;
+    } const boards[] = {
+        {{{3, 3}, {2, 2}, {5, 4}}, {{1, 1}, {4, 4}, {2, 3}, {3, 1}}, 6},
+        {{{3, 3}, {2, 2}, {5, 4}}, {{1, 1}, {4, 4}, {2, 3}, {3, 1}}, 20},
+        {{{4, 4}, {1, 5}, {2, 1}, {6, 6}}, {{2, 2}, {2, 2}, {5, 5}, {1, 3}, {3, 3}}, 9},
+        {{{2, 2}, {2, 2}}, {{1, 1}, {1, 1}, {3, 3}, {4, 1}, {2, 5}, {1, 2}, {3, 2}}, 4},
+    };
+    for (const Board& b : boards) {
+        SCOPED_TRACE(::testing::Message() << b.attackers.size() << " attackers, " << b.blockers.size()
+                                          << " blockers, life " << b.life);
+        reset_duel_for_test();
+        g_current_player = 0;
+        g_life[1] = b.life;
+        for (const auto& [power, toughness] : b.attackers) card(0, creature(0, power, toughness)).state |= STATE_ATTACKING;
+        for (const auto& [power, toughness] : b.blockers) creature(1, power, toughness);
+        setup_ai_combat_abilities(0);
+        choose_blockers_ai(0);
+        ASSERT_GT(ai_block_assignments_scored, 1);
+        const int said = g_ai_attacker_count;
+        std::copy_n(ai_block_assignments, AI_COMBAT_CANDIDATES, ai_candidate_block_assignments);
+        EXPECT_EQ(score_current_ai_block_assignment(), said);
+    }
+}
+
 TEST_F(AiCombatTest, AGameLostInTheBlockScoresByHowFarBelowZero)
 {
     ai_blocker_player = 1;

@@ -414,8 +414,13 @@ void check_picture(const Row& row, const std::string& path)
     EXPECT_EQ(h, row.height) << row.file;
     EXPECT_EQ(palette.tag[0], 'M') << row.file << " carries its palette";
     // A picture is drawn, not a blank: it holds more than a couple of colours.
-    std::set<uint8_t> colours(pixels.begin(), pixels.end());
-    EXPECT_GE(colours.size(), 3u) << row.file;
+    bool used[256] = {};
+    size_t colours = 0;
+    for (const uint8_t pixel : pixels) {
+        colours += !used[pixel];
+        used[pixel] = true;
+    }
+    EXPECT_GE(colours, 3u) << row.file;
 }
 
 void check_pcx(const Row& row, const std::string& path)

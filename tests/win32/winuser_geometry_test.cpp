@@ -413,6 +413,36 @@ TEST_F(Geometry, WindowFromPointPrefersPopupsThenTheDeepestVisibleChild)
     EXPECT_EQ(WindowFromPoint(POINT{535, 35}), other);
 }
 
+// Between two hit tests the tree changes: a popup comes or goes, a style gains or loses WS_POPUP, a window is
+// raised. Each point is hit-tested again after each change, as a player's next click would be.
+TEST_F(Geometry, WindowFromPointFollowsEveryChangeOfTheTreeAndOfStyles)
+{
+    HWND main = create("main", WS_VISIBLE, nullptr, 0, 0, 400, 300);
+    HWND other = create("other", WS_VISIBLE, nullptr, 500, 0, 200, 200);
+    const POINT spot{20, 20};
+    EXPECT_EQ(name_of(WindowFromPoint(spot)), "main");
+    HWND first = create("first popup", WS_POPUP | WS_VISIBLE, other, 0, 0, 100, 100);
+    EXPECT_EQ(name_of(WindowFromPoint(spot)), "first popup");
+    SetWindowLongA(first, GWL_STYLE, static_cast<LONG>(WS_VISIBLE));  // no longer a popup: a window of `other`, outside its rectangle
+    EXPECT_EQ(name_of(WindowFromPoint(spot)), "main");
+    SetWindowLongA(first, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_VISIBLE));
+    EXPECT_EQ(name_of(WindowFromPoint(spot)), "first popup");
+    // Two popups over one point: the one whose owner lies higher is hit.
+    create("second popup", WS_POPUP | WS_VISIBLE, main, 10, 10, 100, 100);
+    EXPECT_TRUE(BringWindowToTop(main));
+    EXPECT_EQ(name_of(WindowFromPoint(spot)), "second popup");
+    EXPECT_TRUE(BringWindowToTop(other));
+    EXPECT_EQ(name_of(WindowFromPoint(spot)), "first popup");
+    ValdrenneDestroyWindow(first);
+    EXPECT_EQ(name_of(WindowFromPoint(spot)), "second popup");
+    // A reset leaves no window behind to be hit.
+    valdrenne_win32_reset();
+    EXPECT_EQ(WindowFromPoint(spot), ValdrenneGetDesktopWindow());
+    ASSERT_NE(register_class(), 0);
+    HWND fresh = create("fresh popup", WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 50, 50);
+    EXPECT_EQ(WindowFromPoint(spot), fresh);
+}
+
 // ---- metrics and scroll-bar values ------------------------------------------------------------------------
 
 TEST_F(Geometry, SystemMetrics)
