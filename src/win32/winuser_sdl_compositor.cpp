@@ -127,6 +127,9 @@ SDL_Texture* update_window_texture(HWND window, int* out_width, int* out_height,
             entry->height = 0;
             return nullptr;
         }
+        // A window's picture is opaque (valdrenne_dc_copy_rgba): copied rather than blended, it gives the same pixels
+        // for a fraction of the software renderer's work on every frame.
+        SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_NONE);
     }
     // A staging buffer that could not be had is asked for again on every refresh until it is there.
     if (entry->staging == nullptr)
