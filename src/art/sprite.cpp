@@ -79,9 +79,11 @@ Target target_of(const PageBounds* bounds)
 }
 
 // Tells the record of drawn text which pixels of a page's row a run wrote over: all of a solid run, the
-// stretches of non-zero pixels of any other.
+// stretches of non-zero pixels of any other. A run that meets no text the record holds needs no stretch told.
 void cover_run(GraphicsPage* page, int x, int y, const uint8_t* pixels, int n, bool whole)
 {
+    const RECT span{x, y, x + n, y + 1};
+    if (!valdrenne_text_record_may_cover(page->dc, &span)) return;
     for (int i = 0; i < n;) {
         if (!whole && pixels[i] == 0) {
             ++i;
@@ -95,6 +97,27 @@ void cover_run(GraphicsPage* page, int x, int y, const uint8_t* pixels, int n, b
     }
 }
 
+// Writes the non-zero pixels of n into row, eight a step where it can: a byte of the source that is not zero takes
+// its place, the others keep the row's.
+void put_nonzero(uint8_t* row, const uint8_t* pixels, int n)
+{
+    constexpr uint64_t kLow = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t source, target;
+        std::memcpy(&source, pixels + i, sizeof source);
+        if (source == 0) continue;
+        std::memcpy(&target, row + i, sizeof target);
+        // The high bit of each byte that is not zero, spread over its byte.
+        const uint64_t set = (((source & kLow) + kLow) | source) & kHigh;
+        const uint64_t mask = (set >> 7) * 0xFFu;
+        target = (target & ~mask) | source;
+        std::memcpy(row + i, &target, sizeof target);
+    }
+    for (; i < n; ++i)
+        if (pixels[i] != 0) row[i] = pixels[i];
+}
+
 // Writes n pixels at (x, y): a solid run whole, any other only its non-zero pixels.
 void put_run(const Target& t, int x, int y, const uint8_t* pixels, int n, bool whole)
 {
@@ -104,13 +127,10 @@ void put_run(const Target& t, int x, int y, const uint8_t* pixels, int n, bool w
         int skip = 0;
         if (row == nullptr || !ArtClipRun(t.memory, &x, &n, &skip)) return;
         pixels += skip;
-        if (whole) {
+        if (whole)
             std::memcpy(row + x, pixels, static_cast<size_t>(n));
-        } else {
-            for (int i = 0; i < n; ++i) {
-                if (pixels[i] != 0) row[x + i] = pixels[i];
-            }
-        }
+        else
+            put_nonzero(row + x, pixels, n);
         if (valdrenne_text_record_active()) cover_run(t.memory, x, y, pixels, n, whole);
         return;
     }

@@ -341,6 +341,31 @@ TEST_F(Sprites, DrawingAtSizeLeavesTransparentPixelsAndSkipsRowsAboveThePage)
     EXPECT_EQ(at(target_, 0, 11), 14);
 }
 
+// Rows wider than the eight pixels the drawing moves at a step: whatever a step holds (transparent pixels between
+// others, colours with and without the high bit, a step all transparent), a transparent pixel keeps the page's, drawn
+// whole, at an odd column and cut at the left edge.
+TEST_F(Sprites, AWideRowKeepsEveryTransparentPixelWhereverItFalls)
+{
+    const auto pixel = [](int c, int r) {
+        if (r == 2 && c >= 4 && c < 14) return 0;
+        return (c + r) % 3 == 0 ? 0 : (c * 37 + r * 11) % 255 + 1;
+    };
+    EncodedSprite* sprite = sprite_of(21, 4, pixel);
+    ASSERT_NE(sprite, nullptr);
+    PageBounds b = bounds(2);
+    for (const int x : {0, 3, -5}) {
+        clear_target(200);
+        DrawEncodedImageUnscaled(&b, x, 2, sprite);
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 21; ++c) {
+                if (x + c < 0) continue;
+                const int want = pixel(c, r) == 0 ? 200 : pixel(c, r);
+                EXPECT_EQ(at(target_, x + c, 2 + r), want) << "drawn at " << x << ": " << c << "," << r;
+            }
+        }
+    }
+}
+
 TEST_F(Sprites, DrawingOnTheScreenPageShowsThePaletteColoursAndKeepsTransparency)
 {
     EncodedSprite* sprite = sprite_of(3, 2, [](int c, int r) { return r == 0 ? 40 + c : (c == 1 ? 0 : 255); });
