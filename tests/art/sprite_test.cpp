@@ -342,23 +342,24 @@ TEST_F(Sprites, DrawingAtSizeLeavesTransparentPixelsAndSkipsRowsAboveThePage)
 }
 
 // Rows wider than the eight pixels the drawing moves at a step: whatever a step holds (transparent pixels between
-// others, colours with and without the high bit, a step all transparent), a transparent pixel keeps the page's, drawn
-// whole, at an odd column and cut at the left edge.
+// others, colours with and without the high bit, 0x80, 0xFF and 1 among them, a step all transparent), a transparent
+// pixel keeps the page's, drawn whole, at an odd column and cut at the left or the right edge.
 TEST_F(Sprites, AWideRowKeepsEveryTransparentPixelWhereverItFalls)
 {
     const auto pixel = [](int c, int r) {
         if (r == 2 && c >= 4 && c < 14) return 0;
+        if (c >= 9 && c <= 11 && r != 1) return c == 9 ? 0x80 : c == 10 ? 0xFF : 1;
         return (c + r) % 3 == 0 ? 0 : (c * 37 + r * 11) % 255 + 1;
     };
     EncodedSprite* sprite = sprite_of(21, 4, pixel);
     ASSERT_NE(sprite, nullptr);
     PageBounds b = bounds(2);
-    for (const int x : {0, 3, -5}) {
+    for (const int x : {0, 3, -5, 10}) {
         clear_target(200);
         DrawEncodedImageUnscaled(&b, x, 2, sprite);
         for (int r = 0; r < 4; ++r) {
             for (int c = 0; c < 21; ++c) {
-                if (x + c < 0) continue;
+                if (x + c < 0 || x + c >= 24) continue;
                 const int want = pixel(c, r) == 0 ? 200 : pixel(c, r);
                 EXPECT_EQ(at(target_, x + c, 2 + r), want) << "drawn at " << x << ": " << c << "," << r;
             }
