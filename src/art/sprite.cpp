@@ -64,6 +64,9 @@ struct Target {
     const PageBounds* bounds = nullptr;
     GraphicsPage* memory = nullptr;
     bool screen = false;
+    // Whether the record of drawn text hears of the runs written on the off-screen page: only while it is on and
+    // holds a text the drawing's rectangle meets, asked once for the whole drawing rather than for every row.
+    bool tell_record = false;
 
     bool usable() const { return memory != nullptr || screen; }
 };
@@ -75,6 +78,18 @@ Target target_of(const PageBounds* bounds)
     t.bounds = bounds;
     t.memory = ArtMemoryPage(bounds->page);
     t.screen = bounds->page == 0 && g_graphics_pages[0] != nullptr;
+    return t;
+}
+
+// The target of a sprite's rows drawn over [x, x + width) x [y, y + height) of the page: every run of a sprite lies
+// inside its cell's width (the encoder and the file check keep it so).
+Target sprite_target_of(const PageBounds* bounds, int x, int y, int width, int height)
+{
+    Target t = target_of(bounds);
+    if (t.memory != nullptr && valdrenne_text_record_active()) {
+        const RECT area{x, y, x + width, y + height};
+        t.tell_record = valdrenne_text_record_may_cover(t.memory->dc, &area) != 0;
+    }
     return t;
 }
 
@@ -131,7 +146,7 @@ void put_run(const Target& t, int x, int y, const uint8_t* pixels, int n, bool w
             std::memcpy(row + x, pixels, static_cast<size_t>(n));
         else
             put_nonzero(row + x, pixels, n);
-        if (valdrenne_text_record_active()) cover_run(t.memory, x, y, pixels, n, whole);
+        if (t.tell_record) cover_run(t.memory, x, y, pixels, n, whole);
         return;
     }
     if (whole) {
@@ -443,7 +458,7 @@ int ReadSpriteEntryPointers(EncodedSprite** pointers, const char* path)
 void DrawEncodedImageUnscaled(const PageBounds* bounds, int x, int y, const EncodedSprite* sprite)
 {
     if (sprite == nullptr || sprite->row_count <= 0) return;
-    const Target t = target_of(bounds);
+    const Target t = sprite_target_of(bounds, x, y + sprite->first_row, sprite->width, sprite->row_count);
     if (!t.usable()) return;
     const uint8_t* p = rows_of(sprite);
     for (int r = 0; r < sprite->row_count; ++r) {
@@ -469,7 +484,7 @@ void DrawEncodedImageUnscaledClipped(const PageBounds* bounds, int x, int y, con
     if (x + sprite->width < left || sprite->row_count <= 0 || first_y + sprite->row_count <= top ||
         first_y >= bottom)
         return;
-    const Target t = target_of(bounds);
+    const Target t = sprite_target_of(bounds, x, first_y, sprite->width, sprite->row_count);
     if (!t.usable()) return;
     const uint8_t* p = rows_of(sprite);
     for (int r = 0; r < sprite->row_count && first_y + r < bottom; ++r) {
