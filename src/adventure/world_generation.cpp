@@ -138,41 +138,72 @@ int ComputeWorldTerrainType(int x, int y)
 
 // ---- connectivity ----------------------------------------------------------------------------------------------------
 
-void FloodFillPathConnectivity(int x, int y, int budget)
+namespace {
+
+// The bytes of page 2 as the connectivity pass reads and writes them: some hundred thousand a world. Where the page
+// holds the pass's whole area (columns up to the reached marks' last, rows up to the seeds' last), the area's bytes
+// are taken straight from the page found once, not found again for every byte; any other page is read and written
+// through WorldPageRead and WorldPageWrite, each byte checked against it.
+struct AreaBytes {
+    uint8_t* pixels;
+    size_t stride;
+    int read(int x, int y) const { return pixels[static_cast<size_t>(y) * stride + static_cast<size_t>(x)]; }
+    void write(int x, int y, int v) const
+    {
+        pixels[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = static_cast<uint8_t>(v);
+    }
+};
+struct CheckedBytes {
+    int read(int x, int y) const { return WorldPageRead(x, y); }
+    void write(int x, int y, int v) const { WorldPageWrite(x, y, v); }
+};
+
+bool area_of_page(AreaBytes* area)
 {
-    WorldPageWrite(kScratchX + x, y, budget);
+    GraphicsPage* page = ArtMemoryPage(2);
+    if (page == nullptr || page->width < kReachedX + WORLD_TILES || page->height < kSeedY + WORLD_TILES) return false;
+    area->pixels = page->pixels;
+    area->stride = static_cast<size_t>(ArtPageStride(page));
+    return true;
+}
+
+template <class Bytes>
+void flood_fill(const Bytes& bytes, int x, int y, int budget)
+{
+    bytes.write(kScratchX + x, y, budget);
     if (budget < 2) return;
     static const int kDirections[4] = {1, 3, 5, 7};
     for (int d : kDirections) {
         const int nx = x + g_neighbor_dx[d], ny = y + g_neighbor_dy[d];
         if (nx < 0 || nx >= WORLD_TILES || ny < 0 || ny >= WORLD_TILES) continue;
-        if (WorldPageRead(kScratchX + nx, ny) < budget && tile_byte(nx, ny) != 0) FloodFillPathConnectivity(nx, ny, budget - 1);
+        if (bytes.read(kScratchX + nx, ny) < budget && bytes.read(nx, ny) != 0) flood_fill(bytes, nx, ny, budget - 1);
     }
 }
 
-void PropagatePathConnectivity()
+template <class Bytes>
+void propagate(const Bytes& bytes)
 {
     for (int y = 0; y < WORLD_TILES; ++y)
         for (int x = 0; x < WORLD_TILES; ++x) {
-            WorldPageWrite(kReachedX + x, y, 0);
-            WorldPageWrite(kReachedX + x, kSeedY + y, 0);
+            bytes.write(kReachedX + x, y, 0);
+            bytes.write(kReachedX + x, kSeedY + y, 0);
         }
-    WorldPageWrite(kReachedX + 40, kSeedY + 24, 255);
+    bytes.write(kReachedX + 40, kSeedY + 24, 255);
     bool reached_new = true;
     while (reached_new) {
         reached_new = false;
         for (int x = 4; x <= 60; x += 4) {
             for (int y = 4; y <= 60; y += 4) {
-                if (WorldPageRead(kReachedX + x, kSeedY + y) != 255) continue;
+                if (bytes.read(kReachedX + x, kSeedY + y) != 255) continue;
                 for (int j = 0; j < WORLD_TILES; ++j)
-                    for (int i = 0; i < WORLD_TILES; ++i) WorldPageWrite(kScratchX + i, j, 0);
-                FloodFillPathConnectivity(x, y, 8);
-                WorldPageWrite(kReachedX + x, kSeedY + y, 0);
+                    for (int i = 0; i < WORLD_TILES; ++i) bytes.write(kScratchX + i, j, 0);
+                flood_fill(bytes, x, y, 8);
+                bytes.write(kReachedX + x, kSeedY + y, 0);
                 for (int i = 0; i < WORLD_TILES; ++i)
                     for (int j = 0; j < WORLD_TILES; ++j) {
-                        if (WorldPageRead(kScratchX + i, j) == 0 || WorldPageRead(kReachedX + i, j) == 255) continue;
-                        WorldPageWrite(kReachedX + i, j, 255);
-                        WorldPageWrite(kReachedX + i, kSeedY + j, 255);
+                        if (bytes.read(kScratchX + i, j) == 0 || bytes.read(kReachedX + i, j) == 255) continue;
+                        bytes.write(kReachedX + i, j, 255);
+                        bytes.write(kReachedX + i, kSeedY + j, 255);
                         reached_new = true;
                     }
             }
@@ -180,7 +211,27 @@ void PropagatePathConnectivity()
     }
     for (int y = 0; y < WORLD_TILES; ++y)
         for (int x = 0; x < WORLD_TILES; ++x)
-            if (WorldPageRead(kReachedX + x, y) != 255) set_tile_byte(x, y, 0);
+            if (bytes.read(kReachedX + x, y) != 255) bytes.write(x, y, 0);
+}
+
+}  // namespace
+
+void FloodFillPathConnectivity(int x, int y, int budget)
+{
+    AreaBytes area;
+    if (area_of_page(&area))
+        flood_fill(area, x, y, budget);
+    else
+        flood_fill(CheckedBytes{}, x, y, budget);
+}
+
+void PropagatePathConnectivity()
+{
+    AreaBytes area;
+    if (area_of_page(&area))
+        propagate(area);
+    else
+        propagate(CheckedBytes{});
 }
 
 // ---- towns -------------------------------------------------------------------------------------------------------------

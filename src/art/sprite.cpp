@@ -64,6 +64,9 @@ struct Target {
     const PageBounds* bounds = nullptr;
     GraphicsPage* memory = nullptr;
     bool screen = false;
+    // Whether the record of drawn text hears of the runs written on the off-screen page: only while it is on and
+    // holds a text the drawing's rectangle meets, asked once for the whole drawing rather than for every row.
+    bool tell_record = false;
 
     bool usable() const { return memory != nullptr || screen; }
 };
@@ -78,10 +81,24 @@ Target target_of(const PageBounds* bounds)
     return t;
 }
 
+// The target of a sprite's rows drawn over [x, x + width) x [y, y + height) of the page: every run of a sprite lies
+// inside its cell's width (the encoder and the file check keep it so).
+Target sprite_target_of(const PageBounds* bounds, int x, int y, int width, int height)
+{
+    Target t = target_of(bounds);
+    if (t.memory != nullptr && valdrenne_text_record_active()) {
+        const RECT area{x, y, x + width, y + height};
+        t.tell_record = valdrenne_text_record_may_cover(t.memory->dc, &area) != 0;
+    }
+    return t;
+}
+
 // Tells the record of drawn text which pixels of a page's row a run wrote over: all of a solid run, the
-// stretches of non-zero pixels of any other.
+// stretches of non-zero pixels of any other. A run that meets no text the record holds needs no stretch told.
 void cover_run(GraphicsPage* page, int x, int y, const uint8_t* pixels, int n, bool whole)
 {
+    const RECT span{x, y, x + n, y + 1};
+    if (!valdrenne_text_record_may_cover(page->dc, &span)) return;
     for (int i = 0; i < n;) {
         if (!whole && pixels[i] == 0) {
             ++i;
@@ -95,6 +112,27 @@ void cover_run(GraphicsPage* page, int x, int y, const uint8_t* pixels, int n, b
     }
 }
 
+// Writes the non-zero pixels of n into row, eight a step where it can: a byte of the source that is not zero takes
+// its place, the others keep the row's.
+void put_nonzero(uint8_t* row, const uint8_t* pixels, int n)
+{
+    constexpr uint64_t kLow = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t source, target;
+        std::memcpy(&source, pixels + i, sizeof source);
+        if (source == 0) continue;
+        std::memcpy(&target, row + i, sizeof target);
+        // The high bit of each byte that is not zero, spread over its byte.
+        const uint64_t set = (((source & kLow) + kLow) | source) & kHigh;
+        const uint64_t mask = (set >> 7) * 0xFFu;
+        target = (target & ~mask) | source;
+        std::memcpy(row + i, &target, sizeof target);
+    }
+    for (; i < n; ++i)
+        if (pixels[i] != 0) row[i] = pixels[i];
+}
+
 // Writes n pixels at (x, y): a solid run whole, any other only its non-zero pixels.
 void put_run(const Target& t, int x, int y, const uint8_t* pixels, int n, bool whole)
 {
@@ -104,14 +142,11 @@ void put_run(const Target& t, int x, int y, const uint8_t* pixels, int n, bool w
         int skip = 0;
         if (row == nullptr || !ArtClipRun(t.memory, &x, &n, &skip)) return;
         pixels += skip;
-        if (whole) {
+        if (whole)
             std::memcpy(row + x, pixels, static_cast<size_t>(n));
-        } else {
-            for (int i = 0; i < n; ++i) {
-                if (pixels[i] != 0) row[x + i] = pixels[i];
-            }
-        }
-        if (valdrenne_text_record_active()) cover_run(t.memory, x, y, pixels, n, whole);
+        else
+            put_nonzero(row + x, pixels, n);
+        if (t.tell_record) cover_run(t.memory, x, y, pixels, n, whole);
         return;
     }
     if (whole) {
@@ -423,7 +458,7 @@ int ReadSpriteEntryPointers(EncodedSprite** pointers, const char* path)
 void DrawEncodedImageUnscaled(const PageBounds* bounds, int x, int y, const EncodedSprite* sprite)
 {
     if (sprite == nullptr || sprite->row_count <= 0) return;
-    const Target t = target_of(bounds);
+    const Target t = sprite_target_of(bounds, x, y + sprite->first_row, sprite->width, sprite->row_count);
     if (!t.usable()) return;
     const uint8_t* p = rows_of(sprite);
     for (int r = 0; r < sprite->row_count; ++r) {
@@ -449,7 +484,7 @@ void DrawEncodedImageUnscaledClipped(const PageBounds* bounds, int x, int y, con
     if (x + sprite->width < left || sprite->row_count <= 0 || first_y + sprite->row_count <= top ||
         first_y >= bottom)
         return;
-    const Target t = target_of(bounds);
+    const Target t = sprite_target_of(bounds, x, first_y, sprite->width, sprite->row_count);
     if (!t.usable()) return;
     const uint8_t* p = rows_of(sprite);
     for (int r = 0; r < sprite->row_count && first_y + r < bottom; ++r) {

@@ -20,6 +20,9 @@ int32_t ensure_framebuffer(int32_t width, int32_t height)
         SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (texture == nullptr) return 0;
     SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_NEAREST);
+    // Every pixel of the frame is opaque (valdrenne_dc_copy_rgba): copied rather than blended, it gives the same
+    // pixels for a fraction of the software renderer's work on every frame.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     uint32_t* pixels = static_cast<uint32_t*>(std::calloc(static_cast<size_t>(width) * height, sizeof(uint32_t)));
     if (pixels == nullptr) {
         SDL_DestroyTexture(texture);

@@ -257,7 +257,23 @@ static inline void colour_pixel(uint8_t* out, int out_bytes, const ColourSource&
 static void colour_row(uint8_t* out, int out_bytes, const ColourSource& source, const uint8_t* in, int64_t n, DWORD rop)
 {
     if (rop == SRCCOPY && out_bytes == 4 && source.bytes == 1) {
-        for (int64_t i = 0; i < n; ++i) std::memcpy(out + 4 * i, &source.opaque[in[i]], 4);
+        // Eight pixels a step: one read of their indices (the k-th in byte k, little-endian as the layer's pixels
+        // are) and a write for each two of their colours, which also spares a checked build (the sanitizers) most of
+        // its checks on the frame's widest copy.
+        int64_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t indices;
+            std::memcpy(&indices, in + i, sizeof indices);
+            for (int k = 0; k < 8; k += 4) {
+                const uint64_t four[2] = {
+                    source.opaque[(indices >> (8 * k)) & 0xFFu] |
+                        static_cast<uint64_t>(source.opaque[(indices >> (8 * k + 8)) & 0xFFu]) << 32,
+                    source.opaque[(indices >> (8 * k + 16)) & 0xFFu] |
+                        static_cast<uint64_t>(source.opaque[(indices >> (8 * k + 24)) & 0xFFu]) << 32};
+                std::memcpy(out + 4 * (i + k), four, sizeof four);
+            }
+        }
+        for (; i < n; ++i) std::memcpy(out + 4 * i, &source.opaque[in[i]], 4);
         return;
     }
     if (rop == SRCCOPY && out_bytes == 4 && source.bytes == 4) {

@@ -1035,6 +1035,16 @@ void valdrenne_text_record_cover(HDC dc, const RECT* rect)
     cover_rect(dc->bitmap, cut(*rect, bitmap_rect(dc->bitmap)));
 }
 
+int valdrenne_text_record_may_cover(HDC dc, const RECT* rect)
+{
+    if (g_text_record == nullptr || !gdi_live_dc(dc) || dc->bitmap == nullptr || rect == nullptr) return 0;
+    const auto it = g_text_record->surfaces.find(dc->bitmap);
+    if (it == g_text_record->surfaces.end() || !meet(it->second.bounds, *rect)) return 0;
+    for (const Record& r : it->second.records)
+        if (meet(r.mask.box, *rect)) return 1;
+    return 0;
+}
+
 void valdrenne_text_record_copy(HDC dst, const RECT* rect, HDC src, int sx, int sy)
 {
     if (g_text_record == nullptr || !gdi_live_dc(dst) || !gdi_live_dc(src) || dst->bitmap == nullptr ||

@@ -71,6 +71,9 @@ void valdrenne_text_record_glyphs(HDC dc, const char* text, int length, const RE
 void valdrenne_text_record_glyphs_drawn(HDC dc);
 // Pixels the caller wrote without the layer (device coordinates of the DC): texts under them are covered.
 void valdrenne_text_record_cover(HDC dc, const RECT* rect);
+// Whether pixels written in the device rectangle of the DC could cover a text the record holds: 0 tells a caller
+// that writes there in many pieces (a sprite's runs) that none of them needs telling.
+int valdrenne_text_record_may_cover(HDC dc, const RECT* rect);
 // A copy the caller made without the layer, from (sx, sy) of src to the device rectangle of dst, one to one.
 void valdrenne_text_record_copy(HDC dst, const RECT* rect, HDC src, int sx, int sy);
 

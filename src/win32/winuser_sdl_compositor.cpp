@@ -191,7 +191,12 @@ void render_texture(HWND window, SDL_Texture* texture, const RECT* rect, int wid
 {
     SDL_FRect target{static_cast<float>(rect->left), static_cast<float>(rect->top),
                      static_cast<float>(rect->right - rect->left), static_cast<float>(rect->bottom - rect->top)};
+    // A window's picture is opaque (valdrenne_dc_copy_rgba): copied rather than blended, it gives the same pixels
+    // for a fraction of the software renderer's work on every frame. The texture itself stays blended, for the
+    // overlays that draw it translucent (the deck builder's carried card); a draw keeps the mode it was queued with.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_RenderTexture(static_cast<SDL_Renderer*>(user), texture, nullptr, &target);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     if (g_text_record != nullptr) {
         const RECT whole{0, 0, width, height};
         valdrenne_text_record_frame_place(window, valdrenne_window_backing_dc(window), &whole, rect, rect);

@@ -12,6 +12,7 @@
 #include "art/sprite.h"
 #include "support/test_support.h"
 #include "win32/gdi_compat.h"
+#include "win32/text_record.h"
 
 extern HDC global_main_hdc;
 
@@ -339,6 +340,72 @@ TEST_F(Sprites, DrawingAtSizeLeavesTransparentPixelsAndSkipsRowsAboveThePage)
     DrawEncodedImageUnscaled(&b, -3, 10, sprite);
     EXPECT_EQ(at(target_, 23, 23), 12);
     EXPECT_EQ(at(target_, 0, 11), 14);
+}
+
+// Rows wider than the eight pixels the drawing moves at a step: whatever a step holds (transparent pixels between
+// others, colours with and without the high bit, 0x80, 0xFF and 1 among them, a step all transparent), a transparent
+// pixel keeps the page's, drawn whole, at an odd column and cut at the left or the right edge.
+TEST_F(Sprites, AWideRowKeepsEveryTransparentPixelWhereverItFalls)
+{
+    const auto pixel = [](int c, int r) {
+        if (r == 2 && c >= 4 && c < 14) return 0;
+        if (c >= 9 && c <= 11 && r != 1) return c == 9 ? 0x80 : c == 10 ? 0xFF : 1;
+        return (c + r) % 3 == 0 ? 0 : (c * 37 + r * 11) % 255 + 1;
+    };
+    EncodedSprite* sprite = sprite_of(21, 4, pixel);
+    ASSERT_NE(sprite, nullptr);
+    PageBounds b = bounds(2);
+    for (const int x : {0, 3, -5, 10}) {
+        clear_target(200);
+        DrawEncodedImageUnscaled(&b, x, 2, sprite);
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 21; ++c) {
+                if (x + c < 0 || x + c >= 24) continue;
+                const int want = pixel(c, r) == 0 ? 200 : pixel(c, r);
+                EXPECT_EQ(at(target_, x + c, 2 + r), want) << "drawn at " << x << ": " << c << "," << r;
+            }
+        }
+    }
+}
+
+// The record of drawn text hears of a sprite's pixels written over a text on a page, whichever way it is drawn: a
+// text whose ink the sprite's opaque pixels all replaced is gone from it; one beside the sprite, or under only its
+// transparent pixels, stays.
+TEST_F(Sprites, ATextUnderASpritesOpaquePixelsLeavesTheRecordAndOneBesideItStays)
+{
+    EncodedSprite* solid = sprite_of(10, 8, [](int, int) { return 90; });
+    ASSERT_NE(solid, nullptr);
+    EncodedSprite* ring = sprite_of(12, 10, [](int c, int r) { return c == 0 || c == 11 || r == 0 || r == 9 ? 90 : 0; });
+    ASSERT_NE(ring, nullptr);
+    const RECT text{8, 8, 14, 13};
+    const struct {
+        const char* name;
+        EncodedSprite* sprite;
+        int x, y;
+        bool clipped;
+        int stays;
+    } cases[] = {
+        {"a solid sprite over the text", solid, 6, 6, false, 0},
+        {"the same, drawn clipped", solid, 6, 6, true, 0},
+        {"a solid sprite beside the text", solid, 14, 6, false, 1},
+        {"a solid sprite below the text", solid, 6, 13, true, 1},
+        {"a ring whose hole holds the text", ring, 5, 5, false, 1},
+        {"the same, drawn clipped", ring, 5, 5, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_target(200);
+        valdrenne_text_record_start();
+        valdrenne_text_record_picture(target_->dc, "Map", &text, RGB(0, 0, 0), 255, nullptr, 0);
+        ASSERT_EQ(valdrenne_text_record_may_cover(target_->dc, &text), 1) << "the text is in the record";
+        PageBounds b = bounds(2, 0, 0, c.clipped ? 15 : 20, 20);  // a clipped drawing's right column is cut
+        if (c.clipped)
+            DrawEncodedImageUnscaledClipped(&b, c.x, c.y, c.sprite);
+        else
+            DrawEncodedImageUnscaled(&b, c.x, c.y, c.sprite);
+        EXPECT_EQ(valdrenne_text_record_may_cover(target_->dc, &text), c.stays);
+        valdrenne_text_record_stop();
+    }
 }
 
 TEST_F(Sprites, DrawingOnTheScreenPageShowsThePaletteColoursAndKeepsTransparency)

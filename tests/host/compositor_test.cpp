@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -162,6 +163,44 @@ TEST_F(CompositorTest, HiddenWindowsAndTheirTreesAreSkippedButAnOrphanedPopupIsD
     EXPECT_EQ(frame.at(800, 300), kWhite);
     EXPECT_EQ(valdrenne_win32_sdl_compositor_texture(flat, nullptr, nullptr), nullptr) << "zero width";
     EXPECT_EQ(valdrenne_win32_sdl_compositor_texture(hidden, nullptr, nullptr), nullptr);
+}
+
+// The frame copies a window's picture; an overlay that draws the same picture translucent (the deck builder's
+// carried card, drawn at part alpha through ImGui's geometry) still shows what lies under it.
+TEST_F(CompositorTest, AWindowsPictureCopiedIntoTheFrameStillBlendsWhereAnOverlayDrawsItTranslucent)
+{
+    HWND window = hostkit::plain_window("Carried", WS_POPUP | WS_VISIBLE, 0, 0, 64, 32);
+    paint(window, ref(kRed));
+    {
+        Frame frame;
+        EXPECT_EQ(frame.at(10, 10), kRed);
+    }
+    SDL_Texture* picture = valdrenne_win32_sdl_compositor_texture(window, nullptr, nullptr);
+    ASSERT_NE(picture, nullptr);
+    SDL_Texture* target = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 64, 32);
+    ASSERT_NE(target, nullptr) << SDL_GetError();
+    SDL_SetRenderTarget(g_renderer, target);
+    SDL_SetRenderDrawColor(g_renderer, kBlue[0], kBlue[1], kBlue[2], 255);
+    SDL_RenderClear(g_renderer);
+    const SDL_FColor half{1, 1, 1, 0.5f};
+    const SDL_Vertex corners[4] = {{{0, 0}, half, {0, 0}}, {{64, 0}, half, {1, 0}}, {{64, 32}, half, {1, 1}},
+                                   {{0, 32}, half, {0, 1}}};
+    const int triangles[6] = {0, 1, 2, 0, 2, 3};
+    ASSERT_TRUE(SDL_RenderGeometry(g_renderer, picture, corners, 4, triangles, 6)) << SDL_GetError();
+    SDL_Surface* read = SDL_RenderReadPixels(g_renderer, nullptr);
+    SDL_SetRenderTarget(g_renderer, nullptr);
+    SDL_DestroyTexture(target);
+    ASSERT_NE(read, nullptr) << SDL_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurface(read, SDL_PIXELFORMAT_RGBA32);
+    SDL_DestroySurface(read);
+    ASSERT_NE(rgba, nullptr);
+    const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + 10 * rgba->pitch + 10 * 4;
+    const Rgb seen{p[0], p[1], p[2]};
+    SDL_DestroySurface(rgba);
+    for (const int k : {0, 2}) {  // red and blue, where the two colours lie far apart
+        EXPECT_GT(seen[k], std::min(kRed[k], kBlue[k]) + 40) << "channel " << k << ": the picture is not blended";
+        EXPECT_LT(seen[k], std::max(kRed[k], kBlue[k]) - 40) << "channel " << k << ": the picture is not blended";
+    }
 }
 
 TEST_F(CompositorTest, TexturesAreUploadedOnlyWhenContentOrSizeMoves)

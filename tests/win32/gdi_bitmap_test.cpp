@@ -163,6 +163,39 @@ TEST(GdiBitmap, BitBltRasterOperationsAcrossDepths)
     }
 }
 
+// A palette page copied to a colour page, as every frame is, moves whole runs of pixels at once: each pixel of every
+// run, however long and wherever it starts, is its own index's colour made opaque, and the pixels beside the run
+// keep theirs. Every index differs from its neighbours in each of its bytes, so a pixel taken from the wrong index
+// or written to the wrong place shows.
+TEST(GdiBitmap, APalettePagesCopyToAColourPageGivesEachPixelItsIndexsColour)
+{
+    gdikit::NoRealizedPalette no_palette;
+    std::vector<RGBQUAD> table;
+    for (int i = 0; i < 256; ++i) table.push_back(quad(i, 255 - i, (i * 7) & 0xFF));
+    const COLORREF kBeside = RGB(1, 2, 3);
+    const struct {
+        int width, source_x, dest_x;
+    } cases[] = {{1, 0, 0}, {7, 1, 0}, {8, 0, 0}, {8, 3, 5}, {9, 0, 1}, {15, 2, 0}, {16, 0, 3}, {17, 5, 2}, {40, 1, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " pixels from " << c.source_x << " to " << c.dest_x);
+        const int source_width = c.source_x + c.width + 3, dest_width = c.dest_x + c.width + 4;
+        TestDc src(source_width, 2, 8, table);
+        TestDc dst(dest_width, 2, 32);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < source_width; ++x) src.set_index(x, y, static_cast<uint8_t>((x * 29 + y * 101 + 17) & 0xFF));
+        dst.fill_rgb(kBeside);
+        ASSERT_TRUE(ValdrenneBitBlt(dst.dc, c.dest_x, 0, c.width, 2, src.dc, c.source_x, 0, SRCCOPY));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < dest_width; ++x) {
+                const int from = x - c.dest_x + c.source_x;
+                const bool in_run = x >= c.dest_x && x < c.dest_x + c.width;
+                const RGBQUAD q = table[src.index(in_run ? from : 0, y)];
+                EXPECT_EQ(dst.rgb(x, y), in_run ? RGB(q.rgbRed, q.rgbGreen, q.rgbBlue) : kBeside) << x << "," << y;
+                EXPECT_EQ(dst.alpha(x, y), 255) << x << "," << y;
+            }
+    }
+}
+
 TEST(GdiBitmap, BitBltEdgeClipping)
 {
     TestDc src(30, 2, 8);

@@ -411,6 +411,29 @@ TEST_F(TextRecord, PixelsWrittenBehindTheLayersBackHideTheText)
     EXPECT_TRUE(scene.seen().empty());
 }
 
+// A caller that writes a page in many pieces asks first whether a piece could meet a text: yes where the text's ink
+// is, no beside it, below it or on a page that holds none.
+TEST_F(TextRecord, APieceOfAPageMeetsATextOnlyWhereItsInkIs)
+{
+    TestDc page(160, 100, 8, page_table());
+    TestDc blank(160, 100, 8, page_table());
+    write_on_page(page, 20, 30, "Map");
+    const int right = 20 + Scene::width_of(page.dc, "Map");
+    const struct {
+        const char* name;
+        HDC dc;
+        RECT rect;
+        int meets;
+    } cases[] = {
+        {"the whole page", page.dc, RECT{0, 0, 160, 100}, 1},
+        {"rows through the text", page.dc, RECT{0, 30, 160, 50}, 1},
+        {"right of the text", page.dc, RECT{right + 4, 0, 160, 100}, 0},
+        {"below the text", page.dc, RECT{0, 80, 160, 100}, 0},
+        {"a page without text", blank.dc, RECT{0, 0, 160, 100}, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(valdrenne_text_record_may_cover(c.dc, &c.rect), c.meets) << c.name;
+}
+
 // A freed bitmap takes its texts with it: a new bitmap at the same address starts blank.
 TEST_F(TextRecord, AFreedPageForgetsItsTexts)
 {
