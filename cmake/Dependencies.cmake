@@ -12,9 +12,10 @@ target_include_directories(valdrenne_iniparser SYSTEM INTERFACE ${INIPARSER_INCL
 target_link_libraries(valdrenne_iniparser INTERFACE ${INIPARSER_LIBRARY})
 
 set(IMGUI_DIR ${VALDRENNE_DEPS_PREFIX}/imgui)
+# Without imgui_demo.cpp: nothing opens ImGui's demo or style windows, and the file alone was a seventh of the
+# library's compile in each of CI's two builds.
 add_library(valdrenne_imgui STATIC
   ${IMGUI_DIR}/imgui.cpp ${IMGUI_DIR}/imgui_draw.cpp ${IMGUI_DIR}/imgui_tables.cpp ${IMGUI_DIR}/imgui_widgets.cpp
-  ${IMGUI_DIR}/imgui_demo.cpp
   ${IMGUI_DIR}/backends/imgui_impl_sdl3.cpp ${IMGUI_DIR}/backends/imgui_impl_sdlrenderer3.cpp)
 target_include_directories(valdrenne_imgui SYSTEM PUBLIC ${IMGUI_DIR} ${IMGUI_DIR}/backends)
 target_link_libraries(valdrenne_imgui PUBLIC SDL3::SDL3)

@@ -99,14 +99,15 @@ fi
 # data generator and fuzz corpus tool, several times faster than sanitized ones, write the tests' shared data and
 # the fuzz corpus, and the sanitizer pass takes its generator. The test files are read in the same groups as in every
 # build (tests/CMakeLists.txt says why a group never shifts); each file alone would prove that it includes what it
-# uses, at twice the cost. Here each test is a process of its own (a group of one, no packs), as in a player's own
-# `ctest`; only the short form runs here.
+# uses, at twice the cost. Here each suite is a process of its own (a whole suite to a process, no packs): a suite
+# that passes only after another suite set what it reads still fails, and the short form, the only tests run here,
+# spends little of its time starting and ending processes.
 player_folders=(duel duelscreen win32)
 begin "gcc warnings"
 configure "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" -DVALDRENNE_TEST_PER_SUITE=ON -DVALDRENNE_TEST_UNITY=ON \
   -DVALDRENNE_SYNTAX_ONLY=ON "-DVALDRENNE_LINKED_TESTS=$(IFS=';'; echo "${player_folders[*]};e2e")" \
-  -DVALDRENNE_TEST_GROUP=1 -DVALDRENNE_TEST_HEAVY_GROUP=1 -DVALDRENNE_TEST_PACK=0
+  -DVALDRENNE_TEST_GROUP=0 -DVALDRENNE_TEST_HEAVY_GROUP=0 -DVALDRENNE_TEST_PACK=0
 mapfile -t gcc_targets < <(ninja -C "$root/build" -t targets all |
   awk -F': ' '$2 ~ /^C(XX)?_COMPILER__/ || ($2 ~ /_EXECUTABLE_LINKER__/ && $1 !~ /^(tests|bench)\//) { print $1 }')
 gcc_targets+=(test_data_setup test_e2e)
@@ -114,14 +115,23 @@ for folder in "${player_folders[@]}"; do gcc_targets+=("test_$folder"); done
 ninja -C "$root/build" -j "$jobs" "${gcc_targets[@]}"
 finish
 
-# The short form of the tests on the player's build: a fault that only gcc's optimiser or a test's own process shows
-# (a test that passes only after another set what it reads) reaches no player unseen. The whole game in a real
+# The tests' shared data, written once by this build's generator for both builds: the sanitizer pass's generator is
+# this one, and its copy of the data would be the same files, written again at the cost of a fifth of a minute of
+# both cores. Its folder is a link to this one; its set-up finds the data current and writes nothing.
+begin "test data"
+(cd "$root/build" && ctest --output-on-failure --timeout 600 -L '^setup$')
+mkdir -p "$root/build-sanitize/test-data"
+rm -rf "$root/build-sanitize/test-data/shared"
+ln -s "$root/build/test-data/shared" "$root/build-sanitize/test-data/shared"
+finish
+
+# The short form of the tests on the player's build: a fault that only gcc's optimiser or a suite's own process shows
+# (a suite that passes only after another set what it reads) reaches no player unseen. The whole game in a real
 # window; a soak of duels over every implemented row; and every quick test of the engine's, the duel screen's and the
-# Win32 layer's programs, each alone. It runs beside the sanitizer pass, with its own shared data; its log is
-# printed, and its failure fails the run, at the end.
+# Win32 layer's programs, each suite alone. It runs beside the sanitizer pass; its log is printed, and its failure
+# fails the run, at the end.
 player_tests() {
   local dir=$root/build status=0 seat soak
-  (cd "$dir" && ctest --output-on-failure --timeout 600 -L '^setup$') || return 1
   (cd "$dir" && ctest --output-on-failure --timeout 1500 -R '^WholeGame\.' -FS test_data) || status=1
   # Three hundred duels of seeded choosers in both seats deal every implemented row some ten times; the computer
   # opponent's search, most of a duel's time, plays sixteen of them.
