@@ -520,7 +520,7 @@ void DrawEncodedImageResampled(const PageBounds* bounds, int x, int y, int width
     if (width <= 0 || height <= 0 || w <= 0 || h <= 0 || width + 3 > SPRITE_RESAMPLE_TABLE_ENTRIES ||
         3 * w + 1 > SPRITE_RESAMPLE_TABLE_ENTRIES || sprite->row_count <= 0)
         return;
-    const Target t = target_of(bounds);
+    const Target t = sprite_target_of(bounds, x, y, width, height);
     if (!t.usable()) return;
     rebuild_column_cache(width, height, w, h);
     const int left_limit = x < left ? left - x : 0;
@@ -566,6 +566,12 @@ void DrawEncodedImageResampled(const PageBounds* bounds, int x, int y, int width
                         const int from = std::max(d, -x), to = std::min(c, t.memory->width - x);
                         for (int i = from; i < to; ++i) {
                             if (const uint8_t v = sample(i)) row[x + i] = v;
+                        }
+                        // A text the scaled pixels wrote over is gone from the screen as from an unscaled sprite's.
+                        if (t.tell_record && from < to) {
+                            assembled.resize(static_cast<size_t>(to - from));
+                            for (int i = from; i < to; ++i) assembled[static_cast<size_t>(i - from)] = sample(i);
+                            cover_run(t.memory, x + from, dy, assembled.data(), to - from, false);
                         }
                     }
                 } else if (d < c && span.solid) {

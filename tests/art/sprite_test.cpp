@@ -377,20 +377,28 @@ TEST_F(Sprites, ATextUnderASpritesOpaquePixelsLeavesTheRecordAndOneBesideItStays
     ASSERT_NE(solid, nullptr);
     EncodedSprite* ring = sprite_of(12, 10, [](int c, int r) { return c == 0 || c == 11 || r == 0 || r == 9 ? 90 : 0; });
     ASSERT_NE(ring, nullptr);
+    EncodedSprite* small = sprite_of(4, 4, [](int, int) { return 90; });
+    ASSERT_NE(small, nullptr);
     const RECT text{8, 8, 14, 13};
+    enum Way { Unscaled, Clipped, Resampled, Doubled };
     const struct {
         const char* name;
         EncodedSprite* sprite;
         int x, y;
-        bool clipped;
+        Way way;
         int stays;
     } cases[] = {
-        {"a solid sprite over the text", solid, 6, 6, false, 0},
-        {"the same, drawn clipped", solid, 6, 6, true, 0},
-        {"a solid sprite beside the text", solid, 14, 6, false, 1},
-        {"a solid sprite below the text", solid, 6, 13, true, 1},
-        {"a ring whose hole holds the text", ring, 5, 5, false, 1},
-        {"the same, drawn clipped", ring, 5, 5, true, 1},
+        {"a solid sprite over the text", solid, 6, 6, Unscaled, 0},
+        {"the same, drawn clipped", solid, 6, 6, Clipped, 0},
+        {"the same, drawn resampled to its own size", solid, 6, 6, Resampled, 0},
+        {"a smaller solid sprite drawn twice its size over the text", small, 7, 7, Doubled, 0},
+        {"the same, drawn twice its size beside the text", small, 14, 7, Doubled, 1},
+        {"a solid sprite beside the text", solid, 14, 6, Unscaled, 1},
+        {"a solid sprite below the text", solid, 6, 13, Clipped, 1},
+        {"the same, drawn resampled", solid, 6, 13, Resampled, 1},
+        {"a ring whose hole holds the text", ring, 5, 5, Unscaled, 1},
+        {"the same, drawn clipped", ring, 5, 5, Clipped, 1},
+        {"the same, drawn resampled", ring, 5, 5, Resampled, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -398,9 +406,13 @@ TEST_F(Sprites, ATextUnderASpritesOpaquePixelsLeavesTheRecordAndOneBesideItStays
         valdrenne_text_record_start();
         valdrenne_text_record_picture(target_->dc, "Map", &text, RGB(0, 0, 0), 255, nullptr, 0);
         ASSERT_EQ(valdrenne_text_record_may_cover(target_->dc, &text), 1) << "the text is in the record";
-        PageBounds b = bounds(2, 0, 0, c.clipped ? 15 : 20, 20);  // a clipped drawing's right column is cut
-        if (c.clipped)
+        PageBounds b = bounds(2, 0, 0, c.way == Clipped ? 15 : 20, 20);  // a clipped drawing's right column is cut
+        if (c.way == Clipped)
             DrawEncodedImageUnscaledClipped(&b, c.x, c.y, c.sprite);
+        else if (c.way == Resampled)
+            DrawEncodedImageResampled(&b, c.x, c.y, c.sprite->width, c.sprite->height, c.sprite);
+        else if (c.way == Doubled)
+            DrawEncodedImageResampled(&b, c.x, c.y, 2 * c.sprite->width, 2 * c.sprite->height, c.sprite);
         else
             DrawEncodedImageUnscaled(&b, c.x, c.y, c.sprite);
         EXPECT_EQ(valdrenne_text_record_may_cover(target_->dc, &text), c.stays);
