@@ -1,5 +1,6 @@
 #include "cards/vemb_artifact_users.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "cards/card_frame.h"
@@ -315,6 +316,16 @@ int card_360(int player, int card, int event)
     }
 }
 
+// The mana an artifact makes when the alchemist gives it up: the cost it was printed with, an X counting as nothing.
+int mana_given_up_for(int player, int card)
+{
+    const int row = global_card_instances[player][card].base_internal_card_id;
+    if (!card_valid_row(row)) return 0;
+    const int colored = global_cards_data[row].colored_cost;
+    const int generic = global_cards_data[row].generic_cost;
+    return (colored > 0 ? colored : 0) + (generic > 0 ? generic : 0);
+}
+
 int card_366(int player, int card, int event)
 {
     CardInstance& self = global_card_instances[player][card];
@@ -322,6 +333,20 @@ int card_366(int player, int card, int event)
     const TargetDescription owned = make_target_description(player, player | OWNER_TEST, player | OWNER_TEST,
                                                             TARGET_KIND_IN_PLAY, CARD_TYPE_ARTIFACT);
     switch (event) {
+    case EVENT_DECLARE_MANA: {
+        // Whether a spell can be paid counts on the most the alchemist could make: its player picks the artifact.
+        if (!card_event_is_about(player, card) || !untapped_and_able(player, card)) return 0;
+        int most = 0;
+        for (int p = 0; p < DUEL_PLAYERS; ++p)
+            for (int c = 0; c < g_active_cards_count[p]; ++c)
+                if (validate_target(p, c, nullptr, owned)) most = std::max(most, mana_given_up_for(p, c));
+        const int color = get_sleighted_color(player, card, COLOR_BLACK);
+        if (most > 0 && color >= 0 && color < COLOR_ANY) {
+            declare_mana_available(player, color, most);
+            self.scratch2 = most;
+        }
+        return 0;
+    }
     case EVENT_CAN_ACTIVATE: return untapped_and_able(player, card) && target_exists(owned) ? 1 : 0;
     case EVENT_ACTIVATE: {
         // A mana ability: the mana is made as the cost is paid, so it can pay a cost being paid now.
@@ -331,18 +356,19 @@ int card_366(int player, int card, int event)
             g_spell_fizzled = 1;
             return 0;
         }
-        // The cost the artifact was printed with; an X in it counts as nothing.
-        const int row = global_card_instances[out[0]][out[1]].base_internal_card_id;
-        const int colored = card_valid_row(row) ? global_cards_data[row].colored_cost : 0;
-        const int generic = card_valid_row(row) ? global_cards_data[row].generic_cost : 0;
-        const int amount = (colored > 0 ? colored : 0) + (generic > 0 ? generic : 0);
+        const int amount = mana_given_up_for(out[0], out[1]);
         give_up(out[0], out[1]);
         self.state |= STATE_TAPPED;
         const int color = get_sleighted_color(player, card, COLOR_BLACK);
-        if (amount > 0 && color >= 0 && color < COLOR_ANY) {
-            produce_mana(player, color, amount);
-            g_produced_mana_color = color;
+        if (color >= 0 && color < COLOR_ANY) {
+            // What it declared is spent whichever artifact went: the source is tapped now.
+            if (self.scratch2 > 0) undeclare_mana_available(player, color, self.scratch2);
+            if (amount > 0) {
+                produce_mana(player, color, amount);
+                g_produced_mana_color = color;
+            }
         }
+        self.scratch2 = 0;
         return 0;
     }
     case EVENT_RESTORE_RECORDED_TARGET: load_recorded_action_target(0); return 0;

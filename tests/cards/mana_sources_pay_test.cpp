@@ -73,6 +73,25 @@ bool makes_mana_by_its_text(int row)
     return false;
 }
 
+// Whether the ability that makes the row's mana costs mana itself ("|G, |T: Add |R ..."): such a source converts
+// mana the player has, and makes none on a board where nothing else does.
+bool its_mana_ability_costs_mana(int row)
+{
+    const char* rules = global_raw_cards_storage[global_cards_data[row].card_id].rules_text;
+    const std::string text = lower(rules != nullptr ? rules : "");
+    for (size_t at = text.find(": add "); at != std::string::npos; at = text.find(": add ", at + 1)) {
+        size_t line_start = text.rfind("\\n", at);
+        const size_t newline = text.rfind('\n', at);
+        line_start = line_start == std::string::npos ? 0 : line_start + 2;
+        if (newline != std::string::npos && newline + 1 > line_start) line_start = newline + 1;
+        const std::string cost = text.substr(line_start, at - line_start);
+        for (size_t bar = cost.find('|'); bar != std::string::npos; bar = cost.find('|', bar + 1))
+            if (bar + 1 < cost.size() && std::string("0123456789wubrgx").find(cost[bar + 1]) != std::string::npos)
+                return true;
+    }
+    return false;
+}
+
 // The human in the payment: the source is clicked first, then whatever pays what its own ability takes (the pool,
 // else another source); a colour is the one owed; a pick is the creature to give up.
 class Payer {
@@ -189,7 +208,7 @@ protected:
     // The board of a case: the source for the player, ready, with what its own ability may take (a creature and an
     // artifact of cost 1, each to give up); the other player's lands of every colour (a source may make what they
     // make). Answers the source's slot.
-    int board(int player, int row, int* creature, int* artifact)
+    int board(int player, int row, int* creature, int* artifact, bool other_sources = true)
     {
         for (int k = COLOR_BLACK; k <= COLOR_WHITE; ++k) lands(1 - player, k, 1);
         const int source = enter(player, row);
@@ -201,7 +220,8 @@ protected:
         relic.generic_cost = 1;
         relic.colored_cost = 0;
         *artifact = place(player, define_card(relic));
-        for (int i = 0; i < 3; ++i) place(player, row_of("card_298"));
+        if (other_sources)
+            for (int i = 0; i < 3; ++i) place(player, row_of("card_298"));
         return source;
     }
 
@@ -327,6 +347,37 @@ TEST_F(ManaSourcesPayTest, EachSourcePaysEachColourItMakesForEitherPlayerWheneve
         EXPECT_EQ(run.source_used, !held_back) << where << (held_back ? ": the automatic payment took it"
                                                                       : ": the payment did not take it");
     }
+}
+
+// Before any payment, whether a cost can be paid at all counts each source's mana: with the source the only thing
+// of the player's that makes mana (and what its own ability may take in play), one mana of each colour it makes
+// is there to pay, for either player. A source that makes its mana only as it is used still says what it could
+// make, or a spell it alone could pay is never offered. (A source whose ability costs mana makes none here.)
+TEST_F(ManaSourcesPayTest, EachSourcesManaCountsWhenWhetherACostCanBePaidIsAsked)
+{
+    int sources = 0;
+    for (int row = 0; row < CARD_FIRST_EFFECT_ROW; ++row) {
+        if (!makes_mana_by_its_text(row) || its_mana_ability_costs_mana(row)) continue;
+        ++sources;
+        for (int player : {0, 1}) {
+            fresh();
+            int creature, artifact;
+            const int source = board(player, row, &creature, &artifact, false);
+            g_current_player = player;
+            g_current_phase = PHASE_MAIN;
+            reassess_all_cards_and_mana();
+            // The count of what the sources could make, as the engine takes it before it asks.
+            count_mana();
+            const uint8_t makes = global_card_instances[player][source].mana_color;
+            for (int colour = 0; colour <= 6; ++colour) {
+                if (!(makes & (1 << colour))) continue;
+                EXPECT_NE(has_mana(player, colour, 1), 0)
+                    << global_cards_data[row].short_name << ", " << kColourNames[colour] << ", for the "
+                    << (player == 0 ? "human" : "computer") << ": its mana is not counted";
+            }
+        }
+    }
+    EXPECT_GT(sources, 20) << "the card table's sources are not reached";
 }
 
 }  // namespace sources_pay
