@@ -134,6 +134,8 @@ protected:
         SetDuelScreenRunner(run_duel);
         g_world_player_x = 32 * 32;
         g_world_player_y = 32 * 32;
+        // The figure stands: a walk an earlier test started is not this game's.
+        g_world_move_dir_index = 0;
         // A fresh world has seen no duel: the journal and the victory log are empty, whatever an earlier test wrote.
         for (JournalEntry& e : g_journal_entries) e = JournalEntry{};
         g_journal_entry_count = 0;
