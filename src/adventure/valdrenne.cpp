@@ -223,6 +223,8 @@ void CreateAdventurePages()
     make_page(2, width, height + 1);
     make_page(5, S(64), S(328));
     make_page(3, S(640), S(480) - S(328) + 3);
+    // New pages hold none of the strips the layout cut onto the old ones.
+    ForgetAdventureInterfaceStrips();
     for (PageBounds* b : {&g_page3_window_bounds, &g_page2_window_bounds, &g_page1_window_bounds, &g_page0_window_bounds})
         b->clip_right = S(640);
     for (PageBounds* b : {&g_page2_window_bounds, &g_page1_window_bounds, &g_page0_window_bounds})

@@ -181,6 +181,11 @@ void LoadOpeningMenuSpriteResources()
     g_world_sprites_loaded = 1;
 }
 
+void ForgetAdventureInterfaceStrips()
+{
+    g_interface_strips_kept = 0;
+}
+
 void RefreshAdventureInterfaceLayout()
 {
     g_adventure_ui_layout_dirty = 1;

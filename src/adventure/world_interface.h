@@ -65,6 +65,8 @@ void LoadOpeningMenuSpriteResources();
 // Redraws the frame of the world screen (the interface picture and the left buttons) and marks the view's cache
 // stale and the panel dirty. The first time keeps the bottom strip in page 3 and the left column in page 5.
 void RefreshAdventureInterfaceLayout();
+// The strips cut from page 1 onto pages 3 and 5 are cut again at the next layout: those pages were made anew.
+void ForgetAdventureInterfaceStrips();
 // Reads a figure's sprite file of the resolution's folder into work-buffer entry, and the size of its first sprite
 // and the distance from its foot up to its top (two thirds of the height when the sprite marks no foot within it).
 void LoadWorldSpriteSet(int entry, const char* name, int32_t* width, int32_t* height, int32_t* draw_height);

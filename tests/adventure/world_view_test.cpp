@@ -95,6 +95,30 @@ TEST_F(WorldView, ANewWorldShowsTerrainTownsAndTheFigureInTheFrame)
     EXPECT_GT(count_pixels(140, 555, 610, 585, light_ink), 20) << "gold, food, life and deck numbers";
 }
 
+// The pages are made again when the portrait editor of a new game hands the screen back: the frame's strips the
+// layout cut onto the old pages are cut again from the frame, and the world's panel (the counts' dark bands and
+// the amulets' hollows) stands as it stood, not over blank pages.
+TEST_F(WorldView, TheFrameStandsTheSameAfterThePagesAreMadeAgain)
+{
+    new_world(11);
+    const auto panel = [] {
+        std::vector<Rgb> pixels;
+        for (int y = 530; y < 768; y += 2)
+            for (int x = 0; x < 1024; x += 2) pixels.push_back(screen_pixel(x, y));
+        return pixels;
+    };
+    const std::vector<Rgb> before = panel();
+    CreateAdventurePages();
+    RefreshAdventureInterfaceLayout();
+    RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1);
+    const std::vector<Rgb> after = panel();
+    ASSERT_EQ(before.size(), after.size());
+    int differ = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        differ += before[i].r != after[i].r || before[i].g != after[i].g || before[i].b != after[i].b;
+    EXPECT_EQ(differ, 0) << "of the panel's pixels changed with the pages made again";
+}
+
 TEST_F(WorldView, SomeWorldsShowATownOrCastleNearTheStart)
 {
     // Towns within three tiles of the start are on screen: their roofs and walls are not terrain colours.
