@@ -511,6 +511,7 @@ struct SmallTitlePlace {
     int left = 2;
     int shadow_left = 5;
     bool fits = true;  // the title, in the cut selected, ends before the card's right border
+    bool room = true;  // a pixel of the card lies between the title's start and its right border
 };
 
 // Maps the card's 200 x 280 units over the rectangle and selects the title's cut of the font. The card's
@@ -527,9 +528,13 @@ SmallTitlePlace place_small_title(HDC hdc, const RECT* rect, const char* title, 
     SetViewportOrgEx(hdc, rect->left, rect->top, nullptr);
     // Two pixels in from the card's edge: at one the letters touched it.
     SmallTitlePlace place;
-    while (device_x(hdc, place.left) < device_x(hdc, 0) + 2) ++place.left;
+    // A card a few pixels wide never gets two pixels between its edge and a unit inside it: the title then starts
+    // at the card's right border, which is as far in as it can go.
+    while (place.left < 200 && device_x(hdc, place.left) < device_x(hdc, 0) + 2) ++place.left;
     place.shadow_left = place.left + 3;
-    if (g_smallCardTitleFont != nullptr) {
+    place.room = device_x(hdc, 200) - 1 - device_x(hdc, place.shadow_left) > 0;
+    place.fits = place.room;
+    if (place.room && g_smallCardTitleFont != nullptr) {
         const int room = device_x(hdc, 200) - 1 - device_x(hdc, place.shadow_left);
         // The cut's height is in the card's units: the least that makes the line's pixels, rounded up.
         const int card_pixels = std::max(1, device_y(hdc, 280) - device_y(hdc, 0));
@@ -560,7 +565,8 @@ int SmallCardTitleFits(HDC hdc, const RECT* rect, const char* text, int least_pi
 
 void DrawSmallCardTitle(HDC hdc, const RECT* rect, const char* text, int colour_mode, int transparent, int least_pixels)
 {
-    if (hdc == nullptr || rect == nullptr) return;
+    // A card window with no room (a hand row not shown) has no title to show.
+    if (hdc == nullptr || rect == nullptr || rect->right <= rect->left || rect->bottom <= rect->top) return;
     char title[kSmallTitleChars + 1];
     copy_small_title(title, text);
     const int saved = SaveDC(hdc);
@@ -568,6 +574,10 @@ void DrawSmallCardTitle(HDC hdc, const RECT* rect, const char* text, int colour_
                             : colour_mode == 2 ? g_smallCardTitleAltColor
                                                : g_smallCardTitleFallbackColor;
     const SmallTitlePlace place = place_small_title(hdc, rect, title, least_pixels);
+    if (!place.room) {
+        RestoreDC(hdc, saved);
+        return;
+    }
     const int left = place.left, shadow_left = place.shadow_left;
     SetTextAlign(hdc, TA_LEFT | TA_TOP);
     if (transparent) {

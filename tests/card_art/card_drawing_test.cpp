@@ -424,6 +424,26 @@ TEST_F(CardDrawing, SmallCardRegions)
     EXPECT_EQ(cached.height, 119 - 22);
 }
 
+// A card's window may have no room at all, or a few pixels (a hand row not shown, a window being laid out): its
+// title is drawn (or measured) and the call comes back, whatever the rectangle, and nothing is drawn outside it.
+TEST_F(CardDrawing, ASmallCardsTitleOverARectangleWithLittleOrNoRoomComesBack)
+{
+    const RECT rects[] = {{10, 10, 10, 30}, {10, 10, 30, 10}, {10, 10, 11, 30}, {10, 10, 12, 12},
+                          {10, 10, 13, 40}, {20, 10, 10, 30}, {10, 30, 30, 10}};
+    for (const RECT& rect : rects) {
+        SCOPED_TRACE(testing::Message() << rect.left << "," << rect.top << " to " << rect.right << "," << rect.bottom);
+        Shot shot(64, 64);
+        DrawSmallCardTitle(shot.dc, &rect, "Ember Adept", 0, 1);
+        EXPECT_EQ(shot.count(0, 0, 64, 64, [](Colour c) { return !is(c, {255, 255, 255}); }) -
+                      shot.count(std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
+                                 std::max(rect.left, rect.right), std::max(rect.top, rect.bottom),
+                                 [](Colour c) { return !is(c, {255, 255, 255}); }),
+                  0)
+            << "ink outside the card";
+        SmallCardTitleFits(shot.dc, &rect, "Ember Adept", 0);
+    }
+}
+
 TEST_F(CardDrawing, ASmallCardDrawnAgainWithoutReloadStretchesTheFirstPicture)
 {
     RawCardRecord r = card(kEmber, "Ember Adept", 7, 7);
