@@ -1,10 +1,12 @@
 #include "win32/message_box_keys.h"
 
+#include <pthread.h>
 #include <xcb/xcb.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <set>
 #include <utility>
 #include <vector>
@@ -18,9 +20,33 @@ constexpr xcb_keysym_t kReturn = 0xff0d;
 // How often the watcher looks for the box, and at its keys: a box comes up in a few of these.
 constexpr Uint32 kLookMs = 5;
 
+// SDL draws the box from a process it forks from this one, and the fork holds only the forking thread: a lock another
+// thread held at that moment stays held in the box's process for good, and the box never comes (seen with the
+// sanitizers' allocator, whose locks a thread takes in its first allocations, as the watcher starts). The watcher
+// does its work, every allocation of its among it, only while it holds this guard, and a fork waits for the guard
+// first; the watcher's own start is over before the box is asked for.
+std::mutex g_fork_guard;
+
+void hold_fork_guard()
+{
+    g_fork_guard.lock();
+}
+
+void free_fork_guard()
+{
+    g_fork_guard.unlock();
+}
+
+void install_fork_guard()
+{
+    static const int installed = pthread_atfork(hold_fork_guard, free_fork_guard, free_fork_guard);
+    (void)installed;
+}
+
 struct Watcher {
     std::atomic<bool> done{false};
     SDL_Thread* thread = nullptr;
+    SDL_Semaphore* started = nullptr;
     xcb_connection_t* c = nullptr;
     xcb_window_t root = XCB_WINDOW_NONE;
     xcb_window_t had_focus = XCB_WINDOW_NONE;  // the window with the keyboard before the box
@@ -141,7 +167,9 @@ int SDLCALL watch(void* data)
     xcb_connection_t* c = w->c;
     xcb_window_t box = XCB_WINDOW_NONE;
     bool gone = false, space_down = false;
+    SDL_SignalSemaphore(w->started);
     while (!w->done.load()) {
+        std::unique_lock<std::mutex> guard(g_fork_guard);
         if (box == XCB_WINDOW_NONE) {
             for (const xcb_window_t window : shown_windows(c, w->root)) {
                 if (w->before.count(window) != 0) continue;
@@ -166,9 +194,11 @@ int SDLCALL watch(void* data)
         }
         xcb_flush(c);
         if (xcb_connection_has_error(c)) break;
+        guard.unlock();
         SDL_Delay(kLookMs);
     }
     // The box is gone: the keyboard goes back to the window that had it.
+    const std::lock_guard<std::mutex> guard(g_fork_guard);
     if (box != XCB_WINDOW_NONE) quietly(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_POINTER_ROOT, w->had_focus, XCB_CURRENT_TIME));
     return 0;
 }
@@ -176,6 +206,7 @@ int SDLCALL watch(void* data)
 void close_watcher(Watcher* w)
 {
     xcb_disconnect(w->c);
+    if (w->started != nullptr) SDL_DestroySemaphore(w->started);
     delete w;
 }
 
@@ -203,11 +234,14 @@ void* valdrenne_message_box_keys_begin()
     w->space = keycode_of(w->c, kSpace);
     w->enter = keycode_of(w->c, kReturn);
     w->wm_state = atom(w->c, "WM_STATE");
-    w->thread = SDL_CreateThread(watch, "message box keys", w);
+    install_fork_guard();
+    w->started = SDL_CreateSemaphore(0);
+    if (w->started != nullptr) w->thread = SDL_CreateThread(watch, "message box keys", w);
     if (w->thread == nullptr) {
         close_watcher(w);
         return nullptr;
     }
+    SDL_WaitSemaphore(w->started);
     return w;
 }
 
