@@ -139,7 +139,7 @@ int main(int argc, char** argv)
     const std::string root = absolute_root(argc > 1 ? argv[1] : "C:/Tolva/Program");
     const char* icon_path = SDL_getenv("VALDRENNE_WINDOW_ICON");
     SDL_SetHint(SDL_HINT_APP_ID, "valdrenne");
-    valdrenne_input_apply_double_click_settings();
+    valdrenne_input_apply_mouse_settings();
     // SDL tries each video back end in turn; the ones that are not there (Wayland's client without its runtime
     // folder) say so on the error output before SDL moves on to the next, which a player reads as the game's fault.
     bool video_started = false;

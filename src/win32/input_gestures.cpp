@@ -154,8 +154,13 @@ int valdrenne_input_double_click_ms()
     return g_double_click_ms;
 }
 
-void valdrenne_input_apply_double_click_settings()
+void valdrenne_input_apply_mouse_settings()
 {
+    // SDL's X11 back end drops a press it reads within a few milliseconds of the window's taking the keyboard: a
+    // click right after a message box answered with a key (the box hands the keyboard back as it goes), or the click
+    // with which a window manager brings the window forward, would be lost. A window of Windows takes the click that
+    // activates it, and every press here answers the screen it was given to.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     g_double_click_ms = read_double_click_ms();
     char value[16];
     std::snprintf(value, sizeof value, "%d", g_double_click_ms);

@@ -43,8 +43,9 @@
 // The double-click time in force: read from the registry once, when SDL's settings are given (or on the first ask).
 int valdrenne_input_double_click_ms();
 
-// Gives SDL the double click above; called once before SDL's video starts.
-void valdrenne_input_apply_double_click_settings();
+// Gives SDL the double click above, and has it keep a press that comes with the window's taking the keyboard; called
+// once before SDL's video starts.
+void valdrenne_input_apply_mouse_settings();
 // Has the layer count the presses of every button event SDL queues from now on (an event filter of SDL's), by the
 // device times the X11 event hook hands over (input_x11_times.cpp); called once SDL's video is up.
 void valdrenne_input_count_clicks_by_device_time();

@@ -433,6 +433,8 @@ public:
         if (status != -1) pid_ = -1;
         return status;
     }
+    // The program's top-level window.
+    unsigned long window() const { return window_; }
     std::string errors() const { return vtest::read_file(err_path_); }
     std::string output() const { return vtest::read_file(out_path_); }
 

@@ -138,7 +138,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    valdrenne_input_apply_double_click_settings();
+    valdrenne_input_apply_mouse_settings();
     if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) {
         std::fprintf(stderr, "valdrenne_deckrun: SDL video: %s\n", SDL_GetError());
         return 1;
