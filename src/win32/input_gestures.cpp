@@ -39,11 +39,37 @@ struct LastPress {
 };
 LastPress g_last_press[kButtons];
 
+// The device time of the X event SDL reads now, which every input event SDL makes of it carries.
+bool g_input_time_set = false;
+uint32_t g_input_time = 0;
+
+bool input_event(const SDL_Event* event)
+{
+    switch (event->type) {
+    case SDL_EVENT_MOUSE_BUTTON_DOWN:
+    case SDL_EVENT_MOUSE_BUTTON_UP:
+    case SDL_EVENT_MOUSE_WHEEL:
+    case SDL_EVENT_KEY_DOWN:
+    case SDL_EVENT_KEY_UP:
+    case SDL_EVENT_TEXT_INPUT:
+    case SDL_EVENT_TEXT_EDITING: return true;
+    default: return false;
+    }
+}
+
+// SDL leaves the common header's spare word of an event it queues to the application: the filter writes the input's
+// device time there, for the rules that judge input by when it was given, not when it was read.
+void stamp_device_time(SDL_Event* event)
+{
+    if (event != nullptr && input_event(event)) event->common.reserved = g_input_time_set ? g_input_time : 0;
+}
+
 SDL_EventFilter g_chained_filter = nullptr;
 void* g_chained_userdata = nullptr;
 
 bool SDLCALL count_clicks_filter(void*, SDL_Event* event)
 {
+    stamp_device_time(event);
     valdrenne_input_count_clicks(event);
     return g_chained_filter != nullptr ? g_chained_filter(g_chained_userdata, event) : true;
 }
@@ -183,6 +209,23 @@ void valdrenne_input_count_clicks_by_device_time()
 void valdrenne_input_note_device_button(int button, int down, float x, float y, uint32_t time_ms)
 {
     g_note = DeviceNote{true, button, down != 0 ? 1 : 0, x, y, time_ms};
+    valdrenne_input_note_device_time(time_ms);
+}
+
+void valdrenne_input_note_device_time(uint32_t time_ms)
+{
+    g_input_time_set = true;
+    g_input_time = time_ms;
+}
+
+uint32_t valdrenne_input_event_device_time(const SDL_Event* event)
+{
+    // Without the filter (SDL started again, or never asked for it) the word is whatever SDL left there.
+    SDL_EventFilter current = nullptr;
+    void* userdata = nullptr;
+    if (event == nullptr || !input_event(event) || !SDL_GetEventFilter(&current, &userdata) || current != count_clicks_filter)
+        return 0;
+    return event->common.reserved;
 }
 
 void valdrenne_input_count_clicks(SDL_Event* event)
@@ -559,6 +602,8 @@ void valdrenne_input_gestures_reset()
         g_last_press[b] = LastPress{};
     }
     g_note = DeviceNote{};
+    g_input_time_set = false;
+    g_input_time = 0;
     g_box_pending = false;
     g_box_answered_ns = 0;
     g_double_click_ms = 0;

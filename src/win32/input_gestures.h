@@ -56,6 +56,13 @@ void valdrenne_input_listen_to_x11_event_times();
 // left, 2 middle, 3 right), press or release, and the place in the window's pixels. A time noted for an event SDL
 // makes none of waits for the next event of the same button, press and place.
 void valdrenne_input_note_device_button(int button, int down, float x, float y, uint32_t time_ms);
+// The device's time (milliseconds, as above) of the X event SDL reads next: each key's and button's press and release
+// (the hook notes it; noting a button's above notes it too). Every input event SDL makes of it carries it (below).
+void valdrenne_input_note_device_time(uint32_t time_ms);
+// The device's time of an input event (a button's or key's press or release, a wheel step, typed text) as the event
+// filter wrote it into the event's spare header word when SDL queued it; 0 when it had none (the dummy video driver,
+// scripted input, an event SDL made of no X event of input).
+uint32_t valdrenne_input_event_device_time(const SDL_Event* event);
 // Counts the press or release the event is by the device time noted for it (when one was) and writes the count into
 // event->button.clicks, and into the event's spare byte (event->button.padding) whether that count is the device's;
 // any other event is left alone. The event filter calls it for every event SDL queues.

@@ -1,5 +1,5 @@
 // The X server's time of every press and release of the program's windows, handed to the layer's count of quick
-// presses (input_gestures.h). SDL's X11 event hook sees each XEvent just before SDL turns it into an event of its
+// presses and to the input events SDL makes (input_gestures.h). SDL's X11 event hook sees each XEvent just before SDL turns it into an event of its
 // own, which it queues through the layer's event filter: the time noted here is the one that event is counted by.
 // Under the X input extension a press comes as a device event (the physical device's, then its master's copy, which
 // SDL passes over); without it, as a core button event. Both carry the server's time of the press.
@@ -23,15 +23,21 @@ int sdl_button(unsigned int x_button)
 bool SDLCALL x11_event(void*, XEvent* event)
 {
     if (event == nullptr) return true;
-    if (event->type == ButtonPress || event->type == ButtonRelease) {
+    if (event->type == KeyPress || event->type == KeyRelease) {
+        valdrenne_input_note_device_time(static_cast<uint32_t>(event->xkey.time));
+    } else if (event->type == ButtonPress || event->type == ButtonRelease) {
         const XButtonEvent& b = event->xbutton;
+        valdrenne_input_note_device_time(static_cast<uint32_t>(b.time));
         if (const int button = sdl_button(b.button))
             valdrenne_input_note_device_button(button, event->type == ButtonPress ? 1 : 0, static_cast<float>(b.x),
                                                static_cast<float>(b.y), static_cast<uint32_t>(b.time));
     } else if (event->type == GenericEvent) {
         const XGenericEventCookie& cookie = event->xcookie;
+        if (cookie.data != nullptr && (cookie.evtype == XI_KeyPress || cookie.evtype == XI_KeyRelease))
+            valdrenne_input_note_device_time(static_cast<uint32_t>(static_cast<const XIDeviceEvent*>(cookie.data)->time));
         if (cookie.data != nullptr && (cookie.evtype == XI_ButtonPress || cookie.evtype == XI_ButtonRelease)) {
             const XIDeviceEvent* d = static_cast<const XIDeviceEvent*>(cookie.data);
+            valdrenne_input_note_device_time(static_cast<uint32_t>(d->time));
             if (const int button = sdl_button(static_cast<unsigned int>(d->detail)))
                 valdrenne_input_note_device_button(button, cookie.evtype == XI_ButtonPress ? 1 : 0,
                                                    static_cast<float>(d->event_x), static_cast<float>(d->event_y),

@@ -12,5 +12,6 @@
 // cannot be reached): the handle to end it with, or NULL. The box is the first top-level window the X server shows
 // that it did not show as this call was made.
 void* valdrenne_message_box_keys_begin();
-// The box has been answered: the watcher gives the keyboard back and ends.
-void valdrenne_message_box_keys_end(void* watcher);
+// The box has been answered: the watcher gives the keyboard back and ends. The X server's time of the key that
+// answered the box (the release of Enter, Escape or Space given to it), 0 when no key did (a click, or no watcher).
+uint32_t valdrenne_message_box_keys_end(void* watcher);

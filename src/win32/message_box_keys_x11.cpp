@@ -16,6 +16,8 @@ namespace {
 // The keysyms the watcher needs, as X names them.
 constexpr xcb_keysym_t kSpace = 0x0020;
 constexpr xcb_keysym_t kReturn = 0xff0d;
+constexpr xcb_keysym_t kEscape = 0xff1b;
+constexpr xcb_keysym_t kKeypadEnter = 0xff8d;
 
 // How often the watcher looks for the box, and at its keys: a box comes up in a few of these.
 constexpr Uint32 kLookMs = 5;
@@ -51,7 +53,9 @@ struct Watcher {
     xcb_window_t root = XCB_WINDOW_NONE;
     xcb_window_t had_focus = XCB_WINDOW_NONE;  // the window with the keyboard before the box
     std::set<xcb_window_t> before;             // the top-level windows shown before the box
-    xcb_keycode_t space = 0, enter = 0;
+    xcb_keycode_t space = 0, enter = 0, escape = 0, keypad_enter = 0;
+    // The X server's time of the last release of a key that answers the box (0 when none was seen).
+    uint32_t answered_at = 0;
     xcb_atom_t wm_state = XCB_ATOM_NONE;
 };
 
@@ -161,6 +165,31 @@ void send_key(xcb_connection_t* c, xcb_window_t root, xcb_window_t box, xcb_keyc
     }
 }
 
+// Reads what the server sent the watcher: the keys given to the box, and its going.
+void read_events(Watcher* w, xcb_window_t box, bool* gone, bool* space_down)
+{
+    xcb_connection_t* c = w->c;
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+        const uint8_t type = e->response_type & 0x7F;
+        // The keys the watcher sends itself carry no time (and come back to it as to the box).
+        if (type == XCB_KEY_RELEASE && !*gone) {
+            const auto* k = reinterpret_cast<xcb_key_release_event_t*>(e);
+            if (k->time != XCB_CURRENT_TIME && (k->detail == w->space || k->detail == w->enter || k->detail == w->escape ||
+                                                k->detail == w->keypad_enter))
+                w->answered_at = k->time;
+        }
+        if (type == XCB_KEY_PRESS && reinterpret_cast<xcb_key_press_event_t*>(e)->detail == w->space) {
+            *space_down = true;
+        } else if (type == XCB_KEY_RELEASE && reinterpret_cast<xcb_key_release_event_t*>(e)->detail == w->space && *space_down) {
+            *space_down = false;
+            if (!*gone && w->enter != 0) send_key(c, w->root, box, w->enter);
+        } else if (type == XCB_DESTROY_NOTIFY || type == XCB_UNMAP_NOTIFY) {
+            *gone = true;
+        }
+        std::free(e);
+    }
+}
+
 int SDLCALL watch(void* data)
 {
     Watcher* w = static_cast<Watcher*>(data);
@@ -180,26 +209,19 @@ int SDLCALL watch(void* data)
                 break;
             }
         }
-        while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
-            const uint8_t type = e->response_type & 0x7F;
-            if (type == XCB_KEY_PRESS && reinterpret_cast<xcb_key_press_event_t*>(e)->detail == w->space) {
-                space_down = true;
-            } else if (type == XCB_KEY_RELEASE && reinterpret_cast<xcb_key_release_event_t*>(e)->detail == w->space && space_down) {
-                space_down = false;
-                if (!gone && w->enter != 0) send_key(c, w->root, box, w->enter);
-            } else if (type == XCB_DESTROY_NOTIFY || type == XCB_UNMAP_NOTIFY) {
-                gone = true;
-            }
-            std::free(e);
-        }
+        read_events(w, box, &gone, &space_down);
         xcb_flush(c);
         if (xcb_connection_has_error(c)) break;
         guard.unlock();
         SDL_Delay(kLookMs);
     }
-    // The box is gone: the keyboard goes back to the window that had it.
+    // The box is gone: the keyboard goes back to the window that had it. The request's answer comes after every event
+    // the server sent before it: the key that answered the box is read, if the loop had not read it yet.
     const std::lock_guard<std::mutex> guard(g_fork_guard);
-    if (box != XCB_WINDOW_NONE) quietly(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_POINTER_ROOT, w->had_focus, XCB_CURRENT_TIME));
+    if (box != XCB_WINDOW_NONE) {
+        quietly(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_POINTER_ROOT, w->had_focus, XCB_CURRENT_TIME));
+        read_events(w, box, &gone, &space_down);
+    }
     return 0;
 }
 
@@ -233,6 +255,8 @@ void* valdrenne_message_box_keys_begin()
     w->before = shown_windows(w->c, w->root);
     w->space = keycode_of(w->c, kSpace);
     w->enter = keycode_of(w->c, kReturn);
+    w->escape = keycode_of(w->c, kEscape);
+    w->keypad_enter = keycode_of(w->c, kKeypadEnter);
     w->wm_state = atom(w->c, "WM_STATE");
     install_fork_guard();
     w->started = SDL_CreateSemaphore(0);
@@ -245,11 +269,13 @@ void* valdrenne_message_box_keys_begin()
     return w;
 }
 
-void valdrenne_message_box_keys_end(void* watcher)
+uint32_t valdrenne_message_box_keys_end(void* watcher)
 {
     Watcher* w = static_cast<Watcher*>(watcher);
-    if (w == nullptr) return;
+    if (w == nullptr) return 0;
     w->done.store(true);
     SDL_WaitThread(w->thread, nullptr);
+    const uint32_t answered_at = w->answered_at;
     close_watcher(w);
+    return answered_at;
 }

@@ -61,7 +61,7 @@ bool sdl_message_box_presenter(const SDL_MessageBoxData* box, int* button_id)
     // The box's own window takes the keyboard while it stands (Enter, Escape, Space), as a box the program draws does.
     void* keys = valdrenne_message_box_keys_begin();
     const bool shown = SDL_ShowMessageBox(box, button_id);
-    valdrenne_message_box_keys_end(keys);
+    valdrenne_message_box_answered_at(valdrenne_message_box_keys_end(keys));
     return shown;
 }
 
@@ -93,13 +93,18 @@ PointerPlace pointer_place()
     return p;
 }
 
+// When a key answered the box shown now, in the device's time (0: unknown).
+uint32_t g_box_answered_at = 0;
+
 // SDL's message box runs a loop of its own in a window of its own, and the game's window keeps its events queued
 // meanwhile: a click or key given to the game while the box was up would act once the box is gone, on the screen
 // under it. The box's owner refuses them, as a modal box's owner does: presses, wheel steps, key presses and typed
 // text that came while the box was up are dropped, with the releases of the presses dropped. A release of a press
 // given before the box, and every key release, stays: the screens would see those buttons and keys held for good.
+// The game reads its queue only once the box's process has ended, a while after the key that answered the box: what
+// the device's times say came at or after that key was given to the screen under the box, and stays.
 // Whether a press of the left button was dropped.
-bool drop_input_given_during_box(Uint64 shown)
+bool drop_input_given_during_box(Uint64 shown, uint32_t answered_at)
 {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return false;
     SDL_PumpEvents();
@@ -112,7 +117,10 @@ bool drop_input_given_during_box(Uint64 shown)
         if (n <= 0) break;
         for (int i = 0; i < n; ++i) {
             const SDL_Event& e = batch[i];
-            const bool during = e.common.timestamp >= shown;
+            const uint32_t given = valdrenne_input_event_device_time(&e);
+            // Device times wrap: the difference tells which came first.
+            const bool after_answer = answered_at != 0 && given != 0 && static_cast<int32_t>(given - answered_at) >= 0;
+            const bool during = e.common.timestamp >= shown && !after_answer;
             bool drop = false;
             switch (e.type) {
             case SDL_EVENT_MOUSE_BUTTON_DOWN:
@@ -148,6 +156,11 @@ int g_date_override_day = 0;
 void valdrenne_set_message_box_presenter(ValdrenneMessageBoxPresenter presenter)
 {
     g_message_box_presenter = presenter != nullptr ? presenter : sdl_message_box_presenter;
+}
+
+void valdrenne_message_box_answered_at(uint32_t device_time)
+{
+    g_box_answered_at = device_time;
 }
 
 int ValdrenneMessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type)
@@ -196,9 +209,10 @@ int ValdrenneMessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type)
     const Uint64 shown = SDL_GetTicksNS();
     const PointerPlace before = pointer_place();
     int pressed = -1;
+    g_box_answered_at = 0;
     const bool answered = g_message_box_presenter(&box, &pressed);
     const PointerPlace after = pointer_place();
-    const bool dropped = drop_input_given_during_box(shown);
+    const bool dropped = drop_input_given_during_box(shown, g_box_answered_at);
     // A double click that opened the box, or answered it, is one gesture: the box's own window took the click that
     // answered it, and its second press, unless it came while the box was still up, is dropped when it comes. The box
     // tells neither how nor where it was answered: a click on its button is given where the pointer was brought to

@@ -21,6 +21,10 @@ int ValdrenneMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // box, else true with the pressed button's id (-1 when closed without a button). NULL restores SDL's.
 typedef bool (*ValdrenneMessageBoxPresenter)(const SDL_MessageBoxData* box, int* button_id);
 void valdrenne_set_message_box_presenter(ValdrenneMessageBoxPresenter presenter);
+// The presenter tells when a key answered the box, in the input device's time (input_gestures.h; 0 when unknown, as
+// for a click): the game's input given from then on was given once the box was answered, and is not refused with
+// the input given while it stood.
+void valdrenne_message_box_answered_at(uint32_t device_time);
 
 // ---- module and named exports ----------------------------------------------------------------------------
 #define VALDRENNE_MODULE_PATH_BUFFER 1024

@@ -304,6 +304,28 @@ TEST_F(DeckBuilder, TheWordWhyACardStaysIsAnsweredWithEnterEscapeOrSpace)
         ASSERT_FALSE(after.empty());
         EXPECT_TRUE(same_deck_count(after, shown) && same_deck_strip(after, shown)) << "the deck changed where it is only shown";
     }
+    // A click given at once after the key that answers the box, in one batch as a quick hand gives them, is the deck
+    // builder's: the game reads it only once the box's process has ended, and it still asks about the card clicked.
+    g->move(kRodArtX, kRodArtY);
+    g->press();
+    const MessageBox first = wait_message_box(*g, "the word why the card stays, before a quick click");
+    g->release();
+    ASSERT_NE(first.window.id, 0u);
+    const int first_went = g->unmapped(first.window.id);
+    g->xdotool({"key", "Return", "mousemove_relative", "--", std::to_string(kCentaurX - kRodArtX),
+                std::to_string(kCentaurY + 60 - kRodArtY), "click", "1"});
+    g->note_click(kCentaurX, kCentaurY + 60);
+    ASSERT_FALSE(g->wait_for("the box answered before the quick click", [&](const Frame&) { return g->unmapped(first.window.id) > first_went; })
+                     .empty());
+    const MessageBox again = wait_message_box(*g, "the word why the card stays, for the quick click");
+    ASSERT_NE(again.window.id, 0u) << "the click given with the key that answered the box was lost";
+    const int again_went = g->unmapped(again.window.id);
+    g->key("Return");
+    ASSERT_FALSE(g->wait_for("the second box answered", [&](const Frame&) { return g->unmapped(again.window.id) > again_went; }).empty());
+    ASSERT_FALSE(g->wait_for("the deck builder after the boxes", [&](const Frame& f) {
+                      return deck_builder_screen(f) && g->other_window().id == 0;
+                  }).empty());
+
     // The deck builder still answers its own keys: Escape leaves it for the world.
     ASSERT_FALSE(act_until(*g, [&] { g->key("Escape"); }, "back in the world", world_screen).empty());
 }

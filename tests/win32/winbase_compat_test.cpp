@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/test_support.h"
+#include "win32/input_gestures.h"
 #include "win32/winbase_compat.h"
 
 namespace {
@@ -391,4 +392,107 @@ TEST(UserStubs, FixedAnswers)
     EXPECT_TRUE(WinHelpA(nullptr, "help", 0, 0));
     EXPECT_TRUE(LockWindowUpdate(nullptr));
     EXPECT_FALSE(ValdrenneIsIconic(nullptr));
+}
+
+namespace {
+
+// Input given to the game's window while a box stands, each with the device's time the X server gave it; the box is
+// answered by a key at a time of its own (0: not by a key).
+struct GivenInput {
+    Uint32 type;
+    uint32_t time;
+};
+std::vector<GivenInput> g_given;
+uint32_t g_answered_at = 0;
+
+SDL_Event input_event(const GivenInput& given)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = given.type;
+    if (given.type == SDL_EVENT_MOUSE_BUTTON_DOWN || given.type == SDL_EVENT_MOUSE_BUTTON_UP) {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.down = given.type == SDL_EVENT_MOUSE_BUTTON_DOWN;
+        e.button.x = 300;
+        e.button.y = 200;
+    } else if (given.type == SDL_EVENT_KEY_DOWN || given.type == SDL_EVENT_KEY_UP) {
+        e.key.key = SDLK_A;
+        e.key.scancode = SDL_SCANCODE_A;
+        e.key.down = given.type == SDL_EVENT_KEY_DOWN;
+    } else if (given.type == SDL_EVENT_MOUSE_WHEEL) {
+        e.wheel.y = 1;
+    } else if (given.type == SDL_EVENT_TEXT_INPUT) {
+        e.text.text = "a";
+    }
+    return e;
+}
+
+// The X server's input reaches the game's queue as SDL reads it: each event after its device time is noted.
+bool input_giving_presenter(const SDL_MessageBoxData*, int* button_id)
+{
+    for (const GivenInput& given : g_given) {
+        valdrenne_input_note_device_time(given.time);
+        SDL_Event e = input_event(given);
+        SDL_PushEvent(&e);
+    }
+    valdrenne_message_box_answered_at(g_answered_at);
+    *button_id = IDOK;
+    return true;
+}
+
+}  // namespace
+
+// The game reads its queue only once the box's process has ended, a while after the key that answered it: the input
+// the device's times put at or after that key was given to the screen under the box and reaches it; the input given
+// while the box stood is refused, a press with its release.
+TEST(MessageBox, InputGivenOnceAKeyAnsweredTheBoxReachesTheScreenUnderIt)
+{
+    ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_EVENTS)) << SDL_GetError();
+    valdrenne_input_gestures_reset();
+    valdrenne_input_count_clicks_by_device_time();
+    valdrenne_set_message_box_presenter(input_giving_presenter);
+    constexpr Uint32 kDown = SDL_EVENT_MOUSE_BUTTON_DOWN, kUp = SDL_EVENT_MOUSE_BUTTON_UP, kKey = SDL_EVENT_KEY_DOWN,
+                     kKeyUp = SDL_EVENT_KEY_UP, kText = SDL_EVENT_TEXT_INPUT, kWheel = SDL_EVENT_MOUSE_WHEEL;
+    const struct {
+        const char* name;
+        uint32_t answered_at;
+        std::vector<GivenInput> given;
+        std::vector<GivenInput> kept;
+    } rows[] = {
+        {"a click while the box stood and one after Enter",
+         1000,
+         {{kDown, 900}, {kUp, 950}, {kDown, 1040}, {kUp, 1090}},
+         {{kDown, 1040}, {kUp, 1090}}},
+        {"a click in the same millisecond as the key (xdotool's batch)", 1000, {{kDown, 1000}, {kUp, 1000}}, {{kDown, 1000}, {kUp, 1000}}},
+        {"a key, its text and a wheel step after the key",
+         1000,
+         {{kKey, 990}, {kText, 990}, {kKeyUp, 995}, {kKey, 1100}, {kText, 1100}, {kKeyUp, 1150}, {kWheel, 1200}},
+         {{kKeyUp, 995}, {kKey, 1100}, {kText, 1100}, {kKeyUp, 1150}, {kWheel, 1200}}},
+        {"answered by a click: everything pressed is refused", 0, {{kDown, 1040}, {kUp, 1090}, {kKey, 1100}, {kKeyUp, 1150}}, {{kKeyUp, 1150}}},
+        {"the device's clock wrapped past the answer",
+         0xFFFFFFF0u,
+         {{kDown, 0xFFFFFF00u}, {kUp, 0xFFFFFF10u}, {kDown, 5}, {kUp, 9}},
+         {{kDown, 5}, {kUp, 9}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+        g_given = row.given;
+        g_answered_at = row.answered_at;
+        EXPECT_EQ(ValdrenneMessageBoxA(nullptr, "Your deck is only shown here.", "Deck Builder", MB_OK), IDOK);
+        std::vector<GivenInput> kept;
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == kDown || e.type == kUp || e.type == kKey || e.type == kKeyUp || e.type == kText || e.type == kWheel)
+                kept.push_back({e.type, valdrenne_input_event_device_time(&e)});
+        ASSERT_EQ(kept.size(), row.kept.size());
+        for (size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i].type, row.kept[i].type) << i;
+            EXPECT_EQ(kept[i].time, row.kept[i].time) << i;
+        }
+    }
+    valdrenne_set_message_box_presenter(nullptr);
+    SDL_SetEventFilter(nullptr, nullptr);
+    valdrenne_input_gestures_reset();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
