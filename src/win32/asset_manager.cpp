@@ -67,9 +67,13 @@ AssetRequest* find_request(const char* relative_path)
 void valdrenne_assets_set_root(const char* path)
 {
     std::string& root = asset_root();
-    root = path == nullptr || path[0] == '\0' ? "." : path;
-    for (char& c : root)
+    std::string given = path == nullptr || path[0] == '\0' ? "." : path;
+    for (char& c : given)
         if (c == '\\') c = '/';
+    // A request's state is its path's under the root it was made under: another root's files are others.
+    if (given != root)
+        for (AssetRequest& request : g_requests) request = AssetRequest{};
+    root = given;
 }
 
 const char* valdrenne_assets_root()

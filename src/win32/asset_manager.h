@@ -21,7 +21,8 @@ struct AssetRequest {
     int32_t state;
 };
 
-// Stores the root (NULL or empty gives "."), slashes for backslashes, whole.
+// Stores the root (NULL or empty gives "."), slashes for backslashes, whole. Another root than the one stored
+// forgets the requests made so far: their states were of the old root's files.
 void valdrenne_assets_set_root(const char* path);
 const char* valdrenne_assets_root();
 

@@ -169,3 +169,22 @@ TEST_F(AssetFixture, AFullTableAnswersFailedForNewPaths)
     // Paths already in the table still answer.
     EXPECT_EQ(valdrenne_assets_prefetch("Full/kept.dat"), VALDRENNE_ASSET_READY);
 }
+
+// A request's state is its path's under the root it was asked under: a program (or a run of tests) that sets another
+// root starts from an empty table, whatever was asked under the old one.
+TEST_F(AssetFixture, AnotherRootForgetsTheRequestsOfTheOld)
+{
+    EXPECT_EQ(valdrenne_assets_prefetch("Pics/moved.pic"), VALDRENNE_ASSET_FAILED);
+    for (int i = 0; i < VALDRENNE_ASSET_REQUESTS; ++i) valdrenne_assets_prefetch(("Pics/missing" + std::to_string(i) + ".pic").c_str());
+    EXPECT_STREQ(valdrenne_assets_last_error(), "asset request table is full");
+    vtest::TempDir other;
+    other.write("Pics/moved.pic", "x");
+    valdrenne_assets_set_root(other.path().c_str());
+    EXPECT_EQ(valdrenne_assets_state("Pics/moved.pic"), VALDRENNE_ASSET_READY) << "the old root's failure stands";
+    EXPECT_EQ(valdrenne_assets_prefetch("Sounds/absent.wav"), VALDRENNE_ASSET_FAILED);
+    EXPECT_EQ(valdrenne_assets_state("Sounds/absent.wav"), VALDRENNE_ASSET_FAILED) << "no room for a request of the new root";
+    EXPECT_STREQ(valdrenne_assets_last_error(), "asset not found: Sounds/absent.wav");
+    // The same root given again keeps what was asked under it.
+    valdrenne_assets_set_root(other.path().c_str());
+    EXPECT_EQ(valdrenne_assets_state("Sounds/absent.wav"), VALDRENNE_ASSET_FAILED);
+}
