@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "adventure/adventure_save_variables.h"
 #include "adventure/adventure_sound.h"
 #include "adventure/new_game.h"
 #include "adventure/visitLocation.h"
@@ -39,6 +40,10 @@ protected:
     void SetUp() override
     {
         AdventureTest::SetUp();
+        // The drawing state an amulet's journey or a screen left (a reveal still to come darkens the whole view) is
+        // what a load starts from: none.
+        ResetAdventureStateForLoad();
+        for (int32_t& a : g_amulet_inventory) a = 0;
         g_world_magic_bitmap = 0;
         g_valdrenne_difficulty = 0;
         g_food = 50;

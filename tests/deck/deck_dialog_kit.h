@@ -214,7 +214,12 @@ protected:
         global_filters = deck_initial_filters();
 
         // A new deck's header as the main window writes it (its name, the player's name and address from the
-        // options, today's date), a few cards, and one card over the copy limit.
+        // options, today's date), a few cards, and one card over the copy limit. The options and the run's mode are
+        // the ones a player's first run has, whatever an earlier test of the process left in them.
+        std::memset(&global_cfg, 0, sizeof global_cfg);
+        std::snprintf(global_cfg.name, sizeof global_cfg.name, "%s", "User");
+        std::snprintf(global_cfg.email, sizeof global_cfg.email, "%s", "User E-Mail");
+        global_db_flags_1 = 0;
         std::memset(&global_deckinfo, 0, sizeof global_deckinfo);
         deck_reset_deckinfo(0);
         std::memset(&global_edited_deck, 0, sizeof global_edited_deck);

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -238,10 +239,18 @@ struct Shot {
     bool taken() const { return picture.width == 1024 && picture.height == 768; }
 };
 
+// The shots are read back from a folder of this process's own: runs of the test side by side (a developer's check of
+// the orders tests may meet in) would write over each other's in the shared artifacts. Each is kept there once read.
+const std::string& shot_folder()
+{
+    static const vtest::TempDir folder;
+    return folder.path();
+}
+
 Shot shoot(const char* name)
 {
     Shot shot;
-    shot.path = vtest::artifact_dir() + "/whole_duel_" + name + ".png";
+    shot.path = shot_folder() + "/whole_duel_" + name + ".png";
     char error[200] = "";
     const std::string step = "screenshot " + shot.path + "\n";
     EXPECT_EQ(valdrenne_input_script_load_text(step.c_str(), error, sizeof error), 1) << error;
@@ -801,6 +810,10 @@ TEST_F(WholeDuel, PlayedWithTheMouseAloneToAResult)
                                      std::pair{&person.ending, "ending"}, std::pair{&person.blocked, "blocks"}}) {
         if (shot->asked()) shot->picture = load_picture(shot->path);
         EXPECT_TRUE(shot->taken()) << "no picture of the " << name;
+        std::error_code kept;
+        if (shot->taken())
+            std::filesystem::copy_file(shot->path, vtest::artifact_dir() + "/" + std::filesystem::path(shot->path).filename().string(),
+                                       std::filesystem::copy_options::overwrite_existing, kept);
     }
     if (person.opening_hand.taken() && person.opening.taken()) {
         // The opening-hand dialog was drawn over the board: its area differs from the board without it.
