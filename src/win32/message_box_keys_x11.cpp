@@ -54,8 +54,10 @@ struct Watcher {
     xcb_window_t had_focus = XCB_WINDOW_NONE;  // the window with the keyboard before the box
     std::set<xcb_window_t> before;             // the top-level windows shown before the box
     xcb_keycode_t space = 0, enter = 0, escape = 0, keypad_enter = 0;
-    // The X server's time of the last release of a key that answers the box (0 when none was seen).
+    // The X server's time of the last release of a key that answers the box (0 when none was seen), and the last key
+    // pressed on the box: the box takes a key whose press it saw too, not one held as it came.
     uint32_t answered_at = 0;
+    xcb_keycode_t pressed = 0;
     xcb_atom_t wm_state = XCB_ATOM_NONE;
 };
 
@@ -172,10 +174,11 @@ void read_events(Watcher* w, xcb_window_t box, bool* gone, bool* space_down)
     while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
         const uint8_t type = e->response_type & 0x7F;
         // The keys the watcher sends itself carry no time (and come back to it as to the box).
+        if (type == XCB_KEY_PRESS && !*gone) w->pressed = reinterpret_cast<xcb_key_press_event_t*>(e)->detail;
         if (type == XCB_KEY_RELEASE && !*gone) {
             const auto* k = reinterpret_cast<xcb_key_release_event_t*>(e);
-            if (k->time != XCB_CURRENT_TIME && (k->detail == w->space || k->detail == w->enter || k->detail == w->escape ||
-                                                k->detail == w->keypad_enter))
+            if (k->time != XCB_CURRENT_TIME && k->detail == w->pressed &&
+                (k->detail == w->space || k->detail == w->enter || k->detail == w->escape || k->detail == w->keypad_enter))
                 w->answered_at = k->time;
         }
         if (type == XCB_KEY_PRESS && reinterpret_cast<xcb_key_press_event_t*>(e)->detail == w->space) {
