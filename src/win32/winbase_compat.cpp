@@ -141,6 +141,20 @@ bool drop_input_given_during_box(Uint64 shown, uint32_t answered_at)
             if (!drop) kept.push_back(e);
         }
     }
+    // The keyboard went to the box and came back: the game's window lost its focus and took it again, both read
+    // only now. A reader told of the loss forgets the pointer and the buttons held (ImGui does), and a click given
+    // right after the box, before the keyboard came back, would then be a click nowhere. The pair says nothing the
+    // game must hear; a loss without its return (the player went to another program meanwhile) stays.
+    for (size_t lost = 0; lost < kept.size(); ++lost) {
+        if (kept[lost].type != SDL_EVENT_WINDOW_FOCUS_LOST || kept[lost].common.timestamp < shown) continue;
+        for (size_t back = lost + 1; back < kept.size(); ++back)
+            if (kept[back].type == SDL_EVENT_WINDOW_FOCUS_GAINED && kept[back].window.windowID == kept[lost].window.windowID) {
+                kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(back));
+                kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(lost));
+                --lost;
+                break;
+            }
+    }
     if (!kept.empty()) SDL_PeepEvents(kept.data(), static_cast<int>(kept.size()), SDL_ADDEVENT, 0, 0);
     return left_dropped;
 }

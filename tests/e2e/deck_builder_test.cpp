@@ -305,16 +305,18 @@ TEST_F(DeckBuilder, TheWordWhyACardStaysIsAnsweredWithEnterEscapeOrSpace)
         EXPECT_TRUE(same_deck_count(after, shown) && same_deck_strip(after, shown)) << "the deck changed where it is only shown";
     }
     // A click given at once after the key that answers the box, in one batch as a quick hand gives them, is the deck
-    // builder's: the game reads it only once the box's process has ended, and it still asks about the card clicked.
+    // builder's: the game reads it only once the box's process has ended, before the keyboard is back from the box,
+    // and it still asks about the card clicked. The pointer stands where the box was asked for (no motion tells the
+    // game where it is), and the click comes past the double-click time after the press that asked.
     g->move(kRodArtX, kRodArtY);
     g->press();
     const MessageBox first = wait_message_box(*g, "the word why the card stays, before a quick click");
     g->release();
     ASSERT_NE(first.window.id, 0u);
     const int first_went = g->unmapped(first.window.id);
-    g->xdotool({"key", "Return", "mousemove_relative", "--", std::to_string(kCentaurX - kRodArtX),
-                std::to_string(kCentaurY + 60 - kRodArtY), "click", "1"});
-    g->note_click(kCentaurX, kCentaurY + 60);
+    pause_ms(VALDRENNE_DOUBLE_CLICK_MS + 100);
+    g->xdotool({"key", "Return", "click", "1"});
+    g->note_click(kRodArtX, kRodArtY);
     ASSERT_FALSE(g->wait_for("the box answered before the quick click", [&](const Frame&) { return g->unmapped(first.window.id) > first_went; })
                      .empty());
     const MessageBox again = wait_message_box(*g, "the word why the card stays, for the quick click");

@@ -496,3 +496,53 @@ TEST(MessageBox, InputGivenOnceAKeyAnsweredTheBoxReachesTheScreenUnderIt)
     valdrenne_input_gestures_reset();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
+
+namespace {
+
+// The game's window loses the keyboard to the box and, once the box went, takes it back; both are read only then.
+std::vector<Uint32> g_focus_given;
+
+bool focus_giving_presenter(const SDL_MessageBoxData*, int* button_id)
+{
+    for (const Uint32 type : g_focus_given) {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = type;
+        e.window.windowID = 1;
+        SDL_PushEvent(&e);
+    }
+    *button_id = IDOK;
+    return true;
+}
+
+}  // namespace
+
+// A loss of the focus with its return says nothing the screens must hear (ImGui would forget the pointer and the
+// buttons held, and a click given right after the box would be a click nowhere); a loss without its return stays.
+TEST(MessageBox, TheFocusTheBoxTookAndGaveBackIsNoLoss)
+{
+    ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_EVENTS)) << SDL_GetError();
+    valdrenne_set_message_box_presenter(focus_giving_presenter);
+    constexpr Uint32 kLost = SDL_EVENT_WINDOW_FOCUS_LOST, kGained = SDL_EVENT_WINDOW_FOCUS_GAINED;
+    const struct {
+        const char* name;
+        std::vector<Uint32> given, kept;
+    } rows[] = {
+        {"lost to the box and back", {kLost, kGained}, {}},
+        {"lost to another program meanwhile", {kLost}, {kLost}},
+        {"back, then lost again", {kLost, kGained, kLost}, {kLost}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+        g_focus_given = row.given;
+        EXPECT_EQ(ValdrenneMessageBoxA(nullptr, "Your deck is only shown here.", "Deck Builder", MB_OK), IDOK);
+        std::vector<Uint32> kept;
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == kLost || e.type == kGained) kept.push_back(e.type);
+        EXPECT_EQ(kept, row.kept);
+    }
+    valdrenne_set_message_box_presenter(nullptr);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
