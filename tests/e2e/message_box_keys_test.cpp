@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "real_window_kit.h"
@@ -34,7 +35,13 @@ TEST(MessageBoxKeys, TheBoxsProcessForkedAsTheWatcherStartsNeverWaitsOnALockOfTh
     ASSERT_TRUE(server.ready()) << "Xvfb did not start";
     vtest::ScopedEnv display("DISPLAY", server.name().c_str());
     vtest::ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    // The process's video may be another test's (the kit's dummy driver): the watcher works on X11's alone. The
+    // driver found here is put back at the end.
+    const std::string before = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    while (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "x11", SDL_HINT_OVERRIDE);
     ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
     for (int round = 0; round < 40; ++round) {
         void* keys = valdrenne_message_box_keys_begin();
         ASSERT_NE(keys, nullptr) << "the watcher did not start";
@@ -48,6 +55,12 @@ TEST(MessageBoxKeys, TheBoxsProcessForkedAsTheWatcherStartsNeverWaitsOnALockOfTh
         ASSERT_EQ(status, 0) << "round " << round << ": the forked process waited on a lock the watcher held at the fork";
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEO_DRIVER);
+    if (!before.empty()) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, before.c_str(), SDL_HINT_OVERRIDE);
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_ResetHint(SDL_HINT_VIDEO_DRIVER);
+    }
 }
 
 }  // namespace
