@@ -493,6 +493,14 @@ void valdrenne_input_script_box_shown()
     g_script.underbox_texts.clear();
 }
 
+int valdrenne_input_script_capture_due()
+{
+    return !g_script.underbox_path.empty() || !g_script.fresh_path.empty() || !g_script.record_path.empty() ||
+                   g_script.screenshot_pending
+               ? 1
+               : 0;
+}
+
 void valdrenne_input_script_capture(SDL_Renderer* renderer)
 {
     if (!g_script.underbox_path.empty() && renderer != nullptr) keep_underbox_frame(renderer);

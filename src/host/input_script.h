@@ -58,6 +58,9 @@ void valdrenne_input_script_reset();
 void valdrenne_input_script_frame(SDL_Renderer* renderer);
 // Every pump calls this after drawing a frame and before presenting it: writes the screenshot a step asked for.
 void valdrenne_input_script_capture(SDL_Renderer* renderer);
+// 1 while the next presented frame is to be written (a screenshot, a text record, the frame under a coming box): a
+// pump that presents only changed frames presents that one all the same.
+int valdrenne_input_script_capture_due();
 // A message box's presenter calls this as the box shows: the frame an "underbox" step waits for is written.
 void valdrenne_input_script_box_shown();
 

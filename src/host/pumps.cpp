@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -167,6 +168,29 @@ namespace {
 // Whether the last key press was a held key's repeat: the typed text that follows it is one too.
 bool g_last_key_down_repeated = false;
 
+// The adventure's picture as last put on view, when (0: it must be shown again), and the count of frames on view just
+// after it: the pump presents a frame only when the picture changed. It spins every millisecond, and a copy and a
+// present of the whole screen each time took most of a core on a menu that stood still.
+std::vector<uint8_t> g_adventure_shown_picture;
+uint64_t g_adventure_shown_at = 0;
+uint32_t g_adventure_frames_seen = 0;
+// The picture is compared at most this often: a look costs a pass over the whole screen, and a change is shown a few
+// milliseconds later at most, well inside one refresh of a display.
+constexpr uint64_t kAdventureLookMs = 4;
+uint64_t g_adventure_looked_at = 0;
+// A frame is shown at least this often all the same, should a window system lose the window's picture unannounced.
+constexpr uint64_t kAdventureShowAgainMs = 250;
+
+// Whether this pump presents the adventure's frame: its picture changed; another screen (the duel, the deck builder,
+// the portrait editor, the statistics window) presented its own frames meanwhile; the window asked to be shown
+// again; a script waits for a frame to record; or it has stood for a while.
+bool adventure_frame_due()
+{
+    const bool changed = valdrenne_dc_picture_changed(global_main_hdc, &g_adventure_shown_picture) != 0;
+    return changed || g_adventure_shown_at == 0 || valdrenne_input_frames_presented() != g_adventure_frames_seen ||
+           valdrenne_input_script_capture_due() != 0 || SDL_GetTicks() - g_adventure_shown_at >= kAdventureShowAgainMs;
+}
+
 // The adventure's position of a window position.
 void frame_position(float window_x, float window_y, int32_t* x, int32_t* y)
 {
@@ -228,19 +252,39 @@ void valdrenne_host_pump()
                                        event.type == SDL_EVENT_MOUSE_BUTTON_DOWN ? 1 : 0, x, y, event.button.clicks);
             break;
         default:
+            // The window shown again, uncovered or resized: what it showed may be gone.
+            if (event.type >= SDL_EVENT_WINDOW_FIRST && event.type <= SDL_EVENT_WINDOW_LAST) g_adventure_shown_at = 0;
             break;
         }
     }
     tick_timers_and_assets(true);
     const int32_t width = global_screen_width;
     const int32_t height = global_screen_height;
-    if (ensure_framebuffer(width, height) && valdrenne_dc_copy_rgba(global_main_hdc, g_rgba, width * 4, height)) {
-        SDL_UpdateTexture(g_texture, nullptr, g_rgba, width * 4);
-        clear_to_black();
-        SDL_RenderTexture(g_renderer, g_texture, nullptr, nullptr);
-        present_frame();
+    const uint64_t now = SDL_GetTicks();
+    // A scripted run's pumps, on a clock of their own, look every time: its frames stay the same wherever it runs.
+    const bool look = valdrenne_clock_is_virtual() || now - g_adventure_looked_at >= kAdventureLookMs || g_adventure_shown_at == 0 ||
+                      valdrenne_input_frames_presented() != g_adventure_frames_seen || valdrenne_input_script_capture_due() != 0;
+    if (!look) {
+        // The picture is not looked at every time: what is on view is what the last look found, and input given
+        // meanwhile was given to it.
+        valdrenne_clock_sleep(kAdventureSleepMs);
+        return;
+    }
+    g_adventure_looked_at = now;
+    if (adventure_frame_due()) {
+        if (ensure_framebuffer(width, height) && valdrenne_dc_copy_rgba(global_main_hdc, g_rgba, width * 4, height)) {
+            SDL_UpdateTexture(g_texture, nullptr, g_rgba, width * 4);
+            clear_to_black();
+            SDL_RenderTexture(g_renderer, g_texture, nullptr, nullptr);
+            present_frame();
+            g_adventure_shown_at = std::max<uint64_t>(1, SDL_GetTicks());
+        } else {
+            // Nothing was put on view: the next pump tries again, whatever the picture.
+            g_adventure_shown_picture.clear();
+        }
     }
     frame_on_view();
+    g_adventure_frames_seen = valdrenne_input_frames_presented();
     valdrenne_clock_sleep(kAdventureSleepMs);
 }
 

@@ -707,6 +707,33 @@ static uint32_t argb_of(COLORREF c)
     return 0xFF000000u | (uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8 | GetBValue(c);
 }
 
+int valdrenne_dc_picture_changed(HDC dc, std::vector<uint8_t>* kept)
+{
+    if (kept == nullptr) return 1;
+    if (!gdi_live_dc(dc) || dc->bitmap == nullptr || dc->bitmap->pixels == nullptr) {
+        kept->clear();
+        return 1;
+    }
+    const GdiBitmap* bitmap = dc->bitmap;
+    const int32_t head[4] = {bitmap->width, bitmap->height, bitmap->bits_per_pixel, bitmap->stride};
+    uint32_t lut[256] = {};
+    // One bit a pixel is black and white whatever the DC's colours (valdrenne_dc_copy_rgba).
+    const size_t lut_bytes = bitmap->bits_per_pixel <= 8 && bitmap->bits_per_pixel != 1 ? sizeof lut : 0;
+    if (lut_bytes != 0)
+        for (int k = 0; k < 256; ++k) lut[k] = argb_of(index_color(dc, bitmap, k));
+    const size_t pixel_bytes = (size_t)bitmap->stride * (size_t)bitmap->height;
+    const size_t size = sizeof head + lut_bytes + pixel_bytes;
+    if (kept->size() == size && std::memcmp(kept->data(), head, sizeof head) == 0 &&
+        std::memcmp(kept->data() + sizeof head, lut, lut_bytes) == 0 &&
+        std::memcmp(kept->data() + sizeof head + lut_bytes, bitmap->pixels, pixel_bytes) == 0)
+        return 0;
+    kept->resize(size);
+    std::memcpy(kept->data(), head, sizeof head);
+    std::memcpy(kept->data() + sizeof head, lut, lut_bytes);
+    std::memcpy(kept->data() + sizeof head + lut_bytes, bitmap->pixels, pixel_bytes);
+    return 1;
+}
+
 int valdrenne_dc_copy_rgba(HDC dc, uint32_t* out, int pitch, int rows)
 {
     if (!gdi_live_dc(dc) || out == nullptr || dc->bitmap == nullptr) return 0;

@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "win32/win32_compat.h"
 
@@ -270,6 +271,10 @@ int valdrenne_dc_blit_argb8888(HDC dc, const void* pixels, int pitch, int width,
 // holds rows rows: 0, and nothing written, for a NULL DC or buffer, no bitmap, a pitch below 4 x width or a
 // bitmap taller than rows.
 int valdrenne_dc_copy_rgba(HDC dc, uint32_t* out, int pitch, int rows);
+// Whether the DC's picture (its size, its pixels and, at eight bits or fewer, the colours they index) differs from
+// the one kept in *kept, which then keeps the DC's: a window need not be shown again while its picture stands as it
+// was. 1 the first time (an empty record), and for a NULL DC or one without pixels, whose picture is unknown.
+int valdrenne_dc_picture_changed(HDC dc, std::vector<uint8_t>* kept);
 
 // ---- palettes and colour resolution ----------------------------------------------------------------------
 HPALETTE CreatePalette(const LOGPALETTE* logpalette);
