@@ -31,6 +31,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #undef None
 #undef Bool
 
@@ -147,6 +150,19 @@ public:
         return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
     }
     void set(int x, int y, uint32_t rgb) { pixels_[static_cast<size_t>(y * width_ + x)] = rgb; }
+    // The frame made ready for a picture of that size: the pixels it held are kept (and written over by the caller)
+    // when the size is the same, so that a wait's frames are not allocated and cleared anew at every look.
+    void reshape(int width, int height)
+    {
+        width_ = width;
+        height_ = height;
+        pixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    }
+    void clear()
+    {
+        width_ = height_ = 0;
+        pixels_.clear();
+    }
     uint32_t* row(int y) { return &pixels_[static_cast<size_t>(y * width_)]; }
     // Pixels of [x0, x1) x [y0, y1) that pass the test.
     template <class Test>
@@ -190,7 +206,11 @@ public:
         : server_(server), data_(std::move(data)), user_(std::move(user_folder)), shots_(std::move(shots)), extra_(std::move(extra))
     {
     }
-    ~Game() { stop_program(pid_); }
+    ~Game()
+    {
+        stop_program(pid_);
+        free_shared_image();
+    }
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
@@ -231,32 +251,43 @@ public:
 
     Frame grab() const
     {
+        Frame frame;
+        grab_into(&frame);
+        return frame;
+    }
+    // The same into a frame of the caller's (empty when the server gave no picture). The runs look at the screen ten
+    // times a second through a whole duel: the picture comes through memory shared with the server, set up once,
+    // into the frame's own pixels, rather than as a new copy of the screen over the server's socket at each look.
+    void grab_into(Frame* frame) const
+    {
         Display* d = server_.display();
-        XImage* image = XGetImage(d, DefaultRootWindow(d), origin_x_, origin_y_, 1024, 768, AllPlanes, ZPixmap);
-        Frame frame(1024, 768);
-        if (image == nullptr) return Frame();
+        XImage* image = shared_image();
+        const bool shared = image != nullptr && XShmGetImage(d, DefaultRootWindow(d), image, origin_x_, origin_y_, AllPlanes) != 0;
+        if (!shared) image = XGetImage(d, DefaultRootWindow(d), origin_x_, origin_y_, 1024, 768, AllPlanes, ZPixmap);
+        if (image == nullptr) {
+            frame->clear();
+            return;
+        }
+        frame->reshape(1024, 768);
         if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000 &&
             image->green_mask == 0xFF00 && image->blue_mask == 0xFF) {
-            // The X server's own layout, as Xvfb's 24-bit screen keeps it: read a row at a time, for the runs grab
-            // ten frames a second through a whole duel.
+            // The X server's own layout, as Xvfb's 24-bit screen keeps it: read a row at a time.
             for (int y = 0; y < 768; ++y) {
-                uint32_t* row = frame.row(y);
+                uint32_t* row = frame->row(y);
                 std::memcpy(row, image->data + static_cast<size_t>(y) * static_cast<size_t>(image->bytes_per_line), 1024 * 4);
                 for (int x = 0; x < 1024; ++x) row[x] &= 0xFFFFFF;
             }
-            XDestroyImage(image);
-            return frame;
+        } else {
+            for (int y = 0; y < 768; ++y)
+                for (int x = 0; x < 1024; ++x) {
+                    const unsigned long p = XGetPixel(image, x, y);
+                    const uint32_t r = static_cast<uint32_t>((p & image->red_mask) >> shift(image->red_mask)) & 255;
+                    const uint32_t g = static_cast<uint32_t>((p & image->green_mask) >> shift(image->green_mask)) & 255;
+                    const uint32_t b = static_cast<uint32_t>((p & image->blue_mask) >> shift(image->blue_mask)) & 255;
+                    frame->set(x, y, (r << 16) | (g << 8) | b);
+                }
         }
-        for (int y = 0; y < 768; ++y)
-            for (int x = 0; x < 1024; ++x) {
-                const unsigned long p = XGetPixel(image, x, y);
-                const uint32_t r = static_cast<uint32_t>((p & image->red_mask) >> shift(image->red_mask)) & 255;
-                const uint32_t g = static_cast<uint32_t>((p & image->green_mask) >> shift(image->green_mask)) & 255;
-                const uint32_t b = static_cast<uint32_t>((p & image->blue_mask) >> shift(image->blue_mask)) & 255;
-                frame.set(x, y, (r << 16) | (g << 8) | b);
-            }
-        XDestroyImage(image);
-        return frame;
+        if (!shared) XDestroyImage(image);
     }
 
     // Waits until the screen passes the test and has settled: two grabs in a row, a tenth of a second apart, show
@@ -446,14 +477,15 @@ private:
         const auto deadline = begun + std::chrono::seconds(seconds);
         Frame frame, last;
         for (;;) {
-            frame = grab();
+            grab_into(&frame);
             if (!frame.empty() && (!settled || frame.same(last)) && test(frame)) {
                 // The run's log shows how long each step took: what a loaded machine costs, next to the bound.
                 std::printf("[%s] %s: %.1f s\n", run_.c_str(), step.c_str(), std::chrono::duration<double>(Clock::now() - begun).count());
                 return frame;
             }
             if (Clock::now() > deadline || !running()) break;
-            last = std::move(frame);
+            // The two frames trade places: the next look writes over the older one's pixels.
+            std::swap(last, frame);
             poll_pause(begun);
         }
         const std::string path = keep(frame, step);
@@ -462,6 +494,62 @@ private:
                       << (g_screen_namer != nullptr ? "; the screen shows " + g_screen_namer(frame) : std::string()) << "; screenshot: " << path
                       << "; the program's errors: " << err_path_;
         return Frame();
+    }
+
+    // The image shared with the server that grab_into reads the screen into, made at the first look; NULL when the
+    // server cannot share memory (grab_into then takes the picture over the socket).
+    XImage* shared_image() const
+    {
+        if (shm_tried_) return shm_image_;
+        shm_tried_ = true;
+        Display* d = server_.display();
+        if (XShmQueryExtension(d) == 0) return nullptr;
+        const int screen = DefaultScreen(d);
+        XImage* image = XShmCreateImage(d, DefaultVisual(d, screen), static_cast<unsigned>(DefaultDepth(d, screen)), ZPixmap,
+                                        nullptr, &shm_info_, 1024, 768);
+        if (image == nullptr) return nullptr;
+        shm_info_.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(image->height),
+                                 IPC_CREAT | 0600);
+        void* memory = shm_info_.shmid >= 0 ? shmat(shm_info_.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+        if (memory == reinterpret_cast<void*>(-1)) {
+            if (shm_info_.shmid >= 0) shmctl(shm_info_.shmid, IPC_RMID, nullptr);
+            XDestroyImage(image);
+            return nullptr;
+        }
+        shm_info_.shmaddr = image->data = static_cast<char*>(memory);
+        shm_info_.readOnly = False;
+        // A server that cannot reach the segment answers with an error, which Xlib's own handler would end the test
+        // for: it is taken here, and the looks go over the socket.
+        static bool refused;
+        refused = false;
+        const XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) -> int {
+            refused = true;
+            return 0;
+        });
+        bool attached = XShmAttach(d, &shm_info_) != 0;
+        XSync(d, False);
+        XSetErrorHandler(before);
+        attached = attached && !refused;
+        // Marked for removal at once: the segment goes with the last process that holds it, a test killed included.
+        shmctl(shm_info_.shmid, IPC_RMID, nullptr);
+        if (!attached) {
+            shmdt(memory);
+            image->data = nullptr;
+            XDestroyImage(image);
+            return nullptr;
+        }
+        shm_image_ = image;
+        return shm_image_;
+    }
+    void free_shared_image()
+    {
+        if (shm_image_ == nullptr) return;
+        XShmDetach(server_.display(), &shm_info_);
+        XSync(server_.display(), False);
+        shmdt(shm_info_.shmaddr);
+        shm_image_->data = nullptr;
+        XDestroyImage(shm_image_);
+        shm_image_ = nullptr;
     }
 
     static int shift(unsigned long mask)
@@ -514,6 +602,9 @@ private:
     mutable Clock::time_point last_click_{};  // the last single click, where and when it was given
     mutable int last_click_x_ = -1000, last_click_y_ = -1000;
     int double_click_ms_ = VALDRENNE_DOUBLE_CLICK_MS;
+    mutable bool shm_tried_ = false;
+    mutable XImage* shm_image_ = nullptr;
+    mutable XShmSegmentInfo shm_info_{};
 };
 
 }  // namespace realwindow
