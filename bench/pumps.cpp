@@ -1,9 +1,10 @@
 // What a frame costs the pumps, without vsync, on the software renderer.
 //
 // Figures:
-// - the adventure pump per frame (its 1 ms sleep taken off by the virtual clock): the copy of the 1024x768 main
-//   device context into the frame buffer, the texture upload and the draw and present, each also alone; a memcpy
-//   of the same 3 MB is the baseline of the same run;
+// - the adventure pump per frame (its 1 ms sleep taken off by the virtual clock): over a changed picture, the copy
+//   of the 1024x768 main device context into the frame buffer, the texture upload and the draw and present, each
+//   also alone; over a picture that stands, the comparison alone; a memcpy of the same 3 MB is the baseline of the
+//   same run;
 // - the compositor with 150 emulated windows (a 1024x768 board, 9 panels of 300x200 and 140 cards of 72x100, the
 //   layout of a duel screen) of which 0, 15 or all 150 change each frame: texture refresh, drawing and present.
 // Medians of 5 repetitions.
@@ -72,14 +73,22 @@ void BM_AdventureFramePresent(benchmark::State& state)
     }
 }
 
-// The whole adventure pump: no events, timers and assets serviced, copy, upload, draw, present.
+// The whole adventure pump: no events, timers and assets serviced, the picture compared with the one on view, and
+// with state.range(0) 1 a pixel changed before each, so copied, uploaded, drawn and presented; with 0 the picture
+// stands, and the pump only compares it.
 void BM_AdventurePumpFrame(benchmark::State& state)
 {
     if (!bench_ensure_window(true)) return state.SkipWithError("no window");
     HDC dc = make_main_dc();
     global_main_hdc = dc;
+    int stride = 0;
+    uint8_t* pixels = valdrenne_dc_pixels(dc, &stride);
+    const bool changing = state.range(0) != 0;
     valdrenne_clock_set_virtual(1000, 0);  // the pump's 1 ms sleep costs nothing here
-    for (auto _ : state) valdrenne_host_pump();
+    for (auto _ : state) {
+        if (changing) pixels[0] ^= 1;
+        valdrenne_host_pump();
+    }
     valdrenne_clock_set_real();
     global_main_hdc = nullptr;
     valdrenne_destroy_screen_dc(dc);
@@ -117,7 +126,7 @@ BENCHMARK(BM_MemcpyFrameBaseline)->Unit(benchmark::kMicrosecond)->Repetitions(5)
 BENCHMARK(BM_AdventureFrameCopy)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_AdventureFrameUpload)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_AdventureFramePresent)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_AdventurePumpFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AdventurePumpFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Compositor150Windows)
     ->Arg(0)
     ->Arg(15)

@@ -49,8 +49,15 @@ inline Shot take_screen()
 {
     Shot shot;
     shot.pixels.reserve(static_cast<size_t>(shot.w) * static_cast<size_t>(shot.h));
+    // The screen's pixels are found once, not at each pixel (a look-up of the device context among the layer's).
+    int stride = 0;
+    const uint8_t* bgra = valdrenne_dc_pixels(global_main_hdc, &stride);
+    if (bgra == nullptr) return shot;
     for (int y = 0; y < shot.h; ++y)
-        for (int x = 0; x < shot.w; ++x) shot.pixels.push_back(advtest::screen_pixel(x, y));
+        for (int x = 0; x < shot.w; ++x) {
+            const uint8_t* p = bgra + static_cast<size_t>(y) * static_cast<size_t>(stride) + 4 * static_cast<size_t>(x);
+            shot.pixels.push_back(Rgb{p[2], p[1], p[0]});
+        }
     return shot;
 }
 
@@ -217,16 +224,29 @@ inline Look find_drawn_text(const Shot& shot, const std::string& text, int font_
     // The screen smooths a glyph's edges against what lies under it and then takes the nearest palette colour, so a
     // pixel the glyph inks fully may come out a shade off the ink; a shade, not another colour.
     auto inked = [&](Rgb c) { return std::abs(c.r - ink.r) <= 64 && std::abs(c.g - ink.g) <= 64 && std::abs(c.b - ink.b) <= 64; };
+    // Whether each pixel of the part of the screen a place can reach shows the ink, and whether it or a neighbour
+    // does, worked out once: every candidate place reads them for each pixel of its box.
+    const int ax0 = std::max(0, search.x0 - g.w - 2), ay0 = std::max(0, search.y0 - g.h - 2);
+    const int ax1 = std::min(shot.w, search.x1 + g.w + 2), ay1 = std::min(shot.h, search.y1 + g.h + 2);
+    const int aw = std::max(0, ax1 - ax0), ah = std::max(0, ay1 - ay0);
+    std::vector<uint8_t> ink_here(static_cast<size_t>(aw) * static_cast<size_t>(ah), 0), ink_near(ink_here.size(), 0);
+    auto area_index = [&](int x, int y) { return static_cast<size_t>(y - ay0) * static_cast<size_t>(aw) + static_cast<size_t>(x - ax0); };
+    for (int y = ay0; y < ay1; ++y)
+        for (int x = ax0; x < ax1; ++x) ink_here[area_index(x, y)] = inked(shot.at(x, y)) ? 1 : 0;
     // Small letters may land a pixel off where they land when drawn alone (the line's advances are fractional): a
     // glyph pixel is seen when the ink shows on it or next to it. A text covered by something shows no ink there.
-    auto inked_near = [&](int x, int y) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int nx = x + dx, ny = y + dy;
-                if (nx >= 0 && ny >= 0 && nx < shot.w && ny < shot.h && inked(shot.at(nx, ny))) return true;
-            }
-        return false;
-    };
+    for (int y = ay0; y < ay1; ++y)
+        for (int x = ax0; x < ax1; ++x) {
+            if (ink_here[area_index(x, y)] == 0) continue;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= ax0 && ny >= ay0 && nx < ax1 && ny < ay1) ink_near[area_index(nx, ny)] = 1;
+                }
+        }
+    // A place's pixels all lie in the area, but for pixels off the screen's edge, which show no ink.
+    auto inked_at = [&](int x, int y) { return x >= ax0 && y >= ay0 && x < ax1 && y < ay1 && ink_here[area_index(x, y)] != 0; };
+    auto inked_near = [&](int x, int y) { return x >= ax0 && y >= ay0 && x < ax1 && y < ay1 && ink_near[area_index(x, y)] != 0; };
     // The box's pixels more than a pixel away from every stroke.
     std::vector<uint8_t> near(static_cast<size_t>(g.w) * static_cast<size_t>(g.h), 0);
     for (const auto& [gx, gy] : g.stroke)
@@ -242,15 +262,15 @@ inline Look find_drawn_text(const Shot& shot, const std::string& text, int font_
     int best = -1, best_seen = 0, best_x = 0, best_y = 0;
     const auto [fx, fy] = g.ink.front();
     // Candidate corners: every inked pixel of the search area anchors the first glyph pixel on it or next to it.
-    std::vector<uint8_t> tried(static_cast<size_t>(shot.w) * static_cast<size_t>(shot.h), 0);
+    std::vector<uint8_t> tried(ink_here.size(), 0);
     for (int y = search.y0; y < search.y1; ++y)
         for (int x = search.x0; x < search.x1; ++x) {
-            if (!inked(shot.at(x, y))) continue;
+            if (!inked_at(x, y)) continue;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int ox = x + dx - fx, oy = y + dy - fy;
                     if (ox < 0 || oy < 0 || ox + g.w > shot.w || oy + g.h > shot.h) continue;
-                    uint8_t& done = tried[static_cast<size_t>(oy) * static_cast<size_t>(shot.w) + static_cast<size_t>(ox)];
+                    uint8_t& done = tried[area_index(ox, oy)];
                     if (done != 0) continue;
                     done = 1;
                     int seen = 0;
@@ -259,7 +279,7 @@ inline Look find_drawn_text(const Shot& shot, const std::string& text, int font_
                     // (more than a pixel from any) count against a place, so that the text is found where its
                     // letters are, not on a plain of its colour.
                     int between = 0;
-                    for (const auto& [bx, by] : away) between += inked(shot.at(ox + bx, oy + by)) ? 1 : 0;
+                    for (const auto& [bx, by] : away) between += inked_at(ox + bx, oy + by) ? 1 : 0;
                     const int score = 2 * seen - between;
                     if (score > best) {
                         best = score;

@@ -146,16 +146,17 @@ inline Shot take_shot(const char* png_name)
     SDL_Surface* read = SDL_RenderReadPixels(r, nullptr);
     SDL_RenderPresent(r);
     if (read == nullptr) return shot;
-    SDL_Surface* rgba = SDL_ConvertSurface(read, SDL_PIXELFORMAT_RGBA32);
+    // Converted straight into the shot's own pixels: a converted copy of the whole screen in between cost as much
+    // again, the dialogs' tests taking hundreds of shots.
+    std::vector<uint8_t> pixels(static_cast<size_t>(read->w) * static_cast<size_t>(read->h) * 4);
+    const bool converted = SDL_ConvertPixels(read->w, read->h, read->format, read->pixels, read->pitch, SDL_PIXELFORMAT_RGBA32,
+                                             pixels.data(), read->w * 4);
+    const int width = read->w, height = read->h;
     SDL_DestroySurface(read);
-    if (rgba == nullptr) return shot;
-    shot.width = rgba->w;
-    shot.height = rgba->h;
-    shot.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&shot.rgba[static_cast<size_t>(y) * rgba->w * 4], static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    SDL_DestroySurface(rgba);
+    if (!converted) return shot;
+    shot.width = width;
+    shot.height = height;
+    shot.rgba = std::move(pixels);
     if (png_name != nullptr)
         vtest::save_rgba_png(vtest::artifact_dir() + "/" + png_name, reinterpret_cast<const uint32_t*>(shot.rgba.data()),
                              shot.width, shot.height, shot.width * 4);

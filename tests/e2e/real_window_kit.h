@@ -475,10 +475,14 @@ private:
     {
         const auto begun = Clock::now();
         const auto deadline = begun + std::chrono::seconds(seconds);
-        Frame frame, last;
+        // The looks go into the game's two kept frames, which trade places after each: a wait allocates only the
+        // copy it returns.
+        Frame& frame = looks_[0];
+        Frame& last = looks_[1];
+        bool have_last = false;
         for (;;) {
             grab_into(&frame);
-            if (!frame.empty() && (!settled || frame.same(last)) && test(frame)) {
+            if (!frame.empty() && (!settled || (have_last && frame.same(last))) && test(frame)) {
                 // The run's log shows how long each step took: what a loaded machine costs, next to the bound.
                 std::printf("[%s] %s: %.1f s\n", run_.c_str(), step.c_str(), std::chrono::duration<double>(Clock::now() - begun).count());
                 return frame;
@@ -486,6 +490,7 @@ private:
             if (Clock::now() > deadline || !running()) break;
             // The two frames trade places: the next look writes over the older one's pixels.
             std::swap(last, frame);
+            have_last = !last.empty();
             poll_pause(begun);
         }
         const std::string path = keep(frame, step);
@@ -602,6 +607,7 @@ private:
     mutable Clock::time_point last_click_{};  // the last single click, where and when it was given
     mutable int last_click_x_ = -1000, last_click_y_ = -1000;
     int double_click_ms_ = VALDRENNE_DOUBLE_CLICK_MS;
+    Frame looks_[2];
     mutable bool shm_tried_ = false;
     mutable XImage* shm_image_ = nullptr;
     mutable XShmSegmentInfo shm_info_{};

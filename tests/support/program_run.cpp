@@ -31,7 +31,7 @@ std::string find_program(const char* name)
 pid_t start_program(const std::string& program, const std::vector<std::string>& args, const Environment& environment,
                     const ChildFiles& files)
 {
-    // Everything the child needs is made before the fork: between fork and exec only async-signal-safe calls.
+    // Everything the child needs is made before the vfork: between it and exec only async-signal-safe calls.
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
@@ -50,8 +50,11 @@ pid_t start_program(const std::string& program, const std::vector<std::string>& 
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    // vfork: the child borrows this process's memory until its exec, where a fork would first copy the page tables
+    // of a test process that maps gigabytes (a sanitized one most of all), for every xdotool a real-window run gives.
+    // This process waits meanwhile; the child touches nothing of its memory and ends in exec or _exit.
     const pid_t parent = getpid();
-    const pid_t child = fork();
+    const pid_t child = vfork();
     if (child != 0) return child;
     // SIGKILL, not a signal the child may turn into a quit event of its own and then hang on.
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(89);
