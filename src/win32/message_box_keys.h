@@ -3,7 +3,9 @@
 // to no window) the keys stay with the game's window, which refuses what comes while the box is up, and only a click
 // answers the box. While the box is up, a watcher on a connection of its own hands the box the keyboard as soon as it
 // shows, turns Space into the box's default (its Return default, the button a Windows box has the focus on), and
-// gives the keyboard back to the window that had it once the box is gone. Enter and Escape the box answers itself.
+// gives the keyboard back to the window that had it as soon as a key answered the box (or once the box is gone). Enter
+// and Escape the box answers itself. The box's window stands a while after its answer, and keys given meanwhile come
+// to it: the watcher passes them on to the window that had the keyboard, as given.
 #pragma once
 
 #include <SDL3/SDL.h>

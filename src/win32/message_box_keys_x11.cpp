@@ -1,11 +1,13 @@
 #include "win32/message_box_keys.h"
 
+#include <poll.h>
 #include <pthread.h>
 #include <xcb/xcb.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -19,8 +21,9 @@ constexpr xcb_keysym_t kReturn = 0xff0d;
 constexpr xcb_keysym_t kEscape = 0xff1b;
 constexpr xcb_keysym_t kKeypadEnter = 0xff8d;
 
-// How often the watcher looks for the box, and at its keys: a box comes up in a few of these.
-constexpr Uint32 kLookMs = 5;
+// How often the watcher looks for the box: a box comes up in a few of these. What the server sends it (the keys given
+// to the box) wakes it at once.
+constexpr int kLookMs = 5;
 
 // SDL draws the box from a process it forks from this one, and the fork holds only the forking thread: a lock another
 // thread held at that moment stays held in the box's process for good, and the box never comes (seen with the
@@ -54,10 +57,16 @@ struct Watcher {
     xcb_window_t had_focus = XCB_WINDOW_NONE;  // the window with the keyboard before the box
     std::set<xcb_window_t> before;             // the top-level windows shown before the box
     xcb_keycode_t space = 0, enter = 0, escape = 0, keypad_enter = 0;
-    // The X server's time of the last release of a key that answers the box (0 when none was seen), and the last key
+    // The X server's time of the release of the key that answered the box (0 until one did), and the last key
     // pressed on the box: the box takes a key whose press it saw too, not one held as it came.
     uint32_t answered_at = 0;
     xcb_keycode_t pressed = 0;
+    // The box has read the last key it reads: the release it closes on, or its window went.
+    bool closed = false;
+    // The keyboard is back with the window that had it.
+    bool given_back = false;
+    // Keys given to the box's window after its answer and not yet passed on to the window that had the keyboard.
+    std::vector<xcb_key_press_event_t> held;
     xcb_atom_t wm_state = XCB_ATOM_NONE;
 };
 
@@ -167,30 +176,98 @@ void send_key(xcb_connection_t* c, xcb_window_t root, xcb_window_t box, xcb_keyc
     }
 }
 
-// Reads what the server sent the watcher: the keys given to the box, and its going.
-void read_events(Watcher* w, xcb_window_t box, bool* gone, bool* space_down)
+// Gives the window that had the keyboard the keys the box's window got after its answer, each as the keyboard gave
+// it, its X time kept: the game's input layer keeps what came at or after the answer by that time. Nothing is passed
+// on while the keyboard is still the box's (the game would read keys without its window's focus), nor when no window
+// had the keyboard.
+void pass_on_held(Watcher* w)
 {
     xcb_connection_t* c = w->c;
-    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
-        const uint8_t type = e->response_type & 0x7F;
-        // The keys the watcher sends itself carry no time (and come back to it as to the box).
-        if (type == XCB_KEY_PRESS && !*gone) w->pressed = reinterpret_cast<xcb_key_press_event_t*>(e)->detail;
-        if (type == XCB_KEY_RELEASE && !*gone) {
-            const auto* k = reinterpret_cast<xcb_key_release_event_t*>(e);
-            if (k->time != XCB_CURRENT_TIME && k->detail == w->pressed &&
-                (k->detail == w->space || k->detail == w->enter || k->detail == w->escape || k->detail == w->keypad_enter))
-                w->answered_at = k->time;
+    if (!w->given_back || !w->closed) return;
+    const bool to_window = w->had_focus != XCB_WINDOW_NONE && w->had_focus != static_cast<xcb_window_t>(XCB_INPUT_FOCUS_POINTER_ROOT);
+    for (xcb_key_press_event_t k : w->held) {
+        if (!to_window) break;
+        xcb_translate_coordinates_reply_t* at =
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w->root, w->had_focus, k.root_x, k.root_y), nullptr);
+        if (at == nullptr) break;  // the window is gone
+        k.event = w->had_focus;
+        k.child = at->child;
+        k.event_x = at->dst_x;
+        k.event_y = at->dst_y;
+        k.same_screen = at->same_screen;
+        std::free(at);
+        const uint8_t type = k.response_type & 0x7F;
+        quietly(c, xcb_send_event_checked(c, 0, w->had_focus, type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                                          reinterpret_cast<const char*>(&k)));
+    }
+    w->held.clear();
+}
+
+// A key the box's window got. The box reads its keys in the order the server gave them, as the watcher does: it takes
+// the release of Enter or Escape whose press was the last it read, and reads no key after that one. The keys the
+// watcher sends itself carry no time (and come back to it as to the box).
+void take_key(Watcher* w, xcb_window_t box, const xcb_key_press_event_t& k)
+{
+    const bool given = k.time != XCB_CURRENT_TIME;
+    const bool press = (k.response_type & 0x7F) == XCB_KEY_PRESS;
+    const bool after_answer = w->answered_at != 0;
+    bool box_took = false;
+    if (!w->closed) {
+        if (press) {
+            w->pressed = k.detail;
+        } else if (k.detail == w->pressed) {
+            box_took = k.detail == w->enter || k.detail == w->escape || k.detail == w->keypad_enter;
+            // Space answers as the box's default: the watcher gives the box Enter for it.
+            if (given && !after_answer && (box_took || k.detail == w->space)) {
+                w->answered_at = k.time;
+                if (k.detail == w->space && w->enter != 0) send_key(w->c, w->root, box, w->enter);
+            }
+            w->closed = box_took;
         }
-        if (type == XCB_KEY_PRESS && reinterpret_cast<xcb_key_press_event_t*>(e)->detail == w->space) {
-            *space_down = true;
-        } else if (type == XCB_KEY_RELEASE && reinterpret_cast<xcb_key_release_event_t*>(e)->detail == w->space && *space_down) {
-            *space_down = false;
-            if (!*gone && w->enter != 0) send_key(c, w->root, box, w->enter);
+    }
+    if (given && after_answer && box_took) {
+        // A key the box read before the Enter that Space stands for, and took as its answer: its press is the box's
+        // too, not the screen's.
+        for (auto held = w->held.rbegin(); held != w->held.rend(); ++held)
+            if ((held->response_type & 0x7F) == XCB_KEY_PRESS && held->detail == k.detail) {
+                w->held.erase(std::next(held).base());
+                break;
+            }
+    } else if (given && after_answer) {
+        w->held.push_back(k);
+    }
+    pass_on_held(w);
+}
+
+// Reads what the server sent the watcher: the keys given to the box, and its going.
+void read_events(Watcher* w, xcb_window_t box)
+{
+    while (xcb_generic_event_t* e = xcb_poll_for_event(w->c)) {
+        const uint8_t type = e->response_type & 0x7F;
+        if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
+            take_key(w, box, *reinterpret_cast<xcb_key_press_event_t*>(e));
         } else if (type == XCB_DESTROY_NOTIFY || type == XCB_UNMAP_NOTIFY) {
-            *gone = true;
+            w->closed = true;
+            pass_on_held(w);
         }
         std::free(e);
     }
+}
+
+// The keyboard goes back to the window that had it, and the keys the box's window got after its answer follow it
+// there. The server is held meanwhile: a key given while the focus moves would reach that window ahead of keys given
+// before it. The focus request's answer comes after every event the server sent before it: every key the box's window
+// got is read here, the answer among them if the watcher had not read it yet.
+void give_back(Watcher* w, xcb_window_t box)
+{
+    xcb_connection_t* c = w->c;
+    xcb_grab_server(c);
+    quietly(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_POINTER_ROOT, w->had_focus, XCB_CURRENT_TIME));
+    w->given_back = true;
+    read_events(w, box);
+    pass_on_held(w);
+    xcb_ungrab_server(c);
+    xcb_flush(c);
 }
 
 int SDLCALL watch(void* data)
@@ -198,7 +275,6 @@ int SDLCALL watch(void* data)
     Watcher* w = static_cast<Watcher*>(data);
     xcb_connection_t* c = w->c;
     xcb_window_t box = XCB_WINDOW_NONE;
-    bool gone = false, space_down = false;
     SDL_SignalSemaphore(w->started);
     while (!w->done.load()) {
         std::unique_lock<std::mutex> guard(g_fork_guard);
@@ -212,19 +288,19 @@ int SDLCALL watch(void* data)
                 break;
             }
         }
-        read_events(w, box, &gone, &space_down);
+        read_events(w, box);
+        // The keyboard goes back as soon as a key answered the box: the box reads no key after its answer, and its
+        // window stands, the keyboard on it, until its process has ended a while later.
+        if (w->answered_at != 0 && !w->given_back) give_back(w, box);
         xcb_flush(c);
         if (xcb_connection_has_error(c)) break;
         guard.unlock();
-        SDL_Delay(kLookMs);
+        pollfd server{xcb_get_file_descriptor(c), POLLIN, 0};
+        poll(&server, 1, kLookMs);
     }
-    // The box is gone: the keyboard goes back to the window that had it. The request's answer comes after every event
-    // the server sent before it: the key that answered the box is read, if the loop had not read it yet.
+    // The box is gone, answered with a click if no key answered it.
     const std::lock_guard<std::mutex> guard(g_fork_guard);
-    if (box != XCB_WINDOW_NONE) {
-        quietly(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_POINTER_ROOT, w->had_focus, XCB_CURRENT_TIME));
-        read_events(w, box, &gone, &space_down);
-    }
+    if (box != XCB_WINDOW_NONE && !w->given_back) give_back(w, box);
     return 0;
 }
 

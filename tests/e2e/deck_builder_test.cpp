@@ -271,7 +271,7 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
 
 // The box that says why a card of the world's deck builder stays takes the keyboard as it comes up: Enter, Escape
 // and Space each answer it, as they answer the program's other boxes, and none of them reaches the deck builder under
-// it (Escape would close it).
+// it (Escape would close it). Input given after the key that answered the box is the deck builder's.
 TEST_F(DeckBuilder, TheWordWhyACardStaysIsAnsweredWithEnterEscapeOrSpace)
 {
     auto g = game();
@@ -328,8 +328,21 @@ TEST_F(DeckBuilder, TheWordWhyACardStaysIsAnsweredWithEnterEscapeOrSpace)
                       return deck_builder_screen(f) && g->other_window().id == 0;
                   }).empty());
 
-    // The deck builder still answers its own keys: Escape leaves it for the world.
-    ASSERT_FALSE(act_until(*g, [&] { g->key("Escape"); }, "back in the world", world_screen).empty());
+    // A key given right after the key that answers the box, in one batch as a quick hand gives them, is the deck
+    // builder's, which still answers its own keys: Escape leaves it for the world. The box's process ends a while
+    // after it reads its answer, its window standing with the keyboard meanwhile, and the second key comes to that
+    // window. The keys go once the box has the keyboard, which it takes a moment after it shows.
+    g->move(kCentaurX, kCentaurY + 60);
+    g->press();
+    const MessageBox last = wait_message_box(*g, "the word why the card stays, before a key given with its answer");
+    g->release();
+    ASSERT_NE(last.window.id, 0u);
+    ASSERT_FALSE(g->wait_for("the keyboard on the box", [&](const Frame&) { return g->keyboard() == last.window.id; }).empty());
+    const int last_went = g->unmapped(last.window.id);
+    g->xdotool({"key", "--delay", "0", "Return", "Escape"});
+    ASSERT_FALSE(g->wait_for("the box answered with the first key", [&](const Frame&) { return g->unmapped(last.window.id) > last_went; })
+                     .empty());
+    ASSERT_FALSE(g->wait_for("back in the world by the second key", world_screen).empty()) << "the key given after the box's answer was lost";
 }
 
 }  // namespace

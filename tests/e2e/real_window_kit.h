@@ -430,6 +430,14 @@ public:
         if (children != nullptr) XFree(children);
         return found;
     }
+    // The window the X server gives the keyboard to now (0 when none; 1 when it goes to the window under the pointer).
+    unsigned long keyboard() const
+    {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(server_.display(), &focus, &revert);
+        return focus;
+    }
     // How often the X server has taken the top-level window of this id off the screen since the program started. A
     // window's id tells no window from the next: a message box is drawn by a process of its own, and the server gives
     // the next box's process the ids the last one had, so the next box may stand under the same id a moment after the
