@@ -181,14 +181,20 @@ uint64_t g_adventure_looked_at = 0;
 // A frame is shown at least this often all the same, should a window system lose the window's picture unannounced.
 constexpr uint64_t kAdventureShowAgainMs = 250;
 
-// Whether this pump presents the adventure's frame: its picture changed; another screen (the duel, the deck builder,
-// the portrait editor, the statistics window) presented its own frames meanwhile; the window asked to be shown
-// again; a script waits for a frame to record; or it has stood for a while.
+// Whether a frame is due whatever the picture: the window asked to be shown again, another screen (the duel, the
+// deck builder, the portrait editor, the statistics window) presented its own frames meanwhile, or a script waits for
+// a frame to record.
+bool adventure_frame_forced()
+{
+    return g_adventure_shown_at == 0 || valdrenne_input_frames_presented() != g_adventure_frames_seen ||
+           valdrenne_input_script_capture_due() != 0;
+}
+
+// Whether this pump presents the adventure's frame: one is forced, its picture changed, or it has stood for a while.
 bool adventure_frame_due()
 {
     const bool changed = valdrenne_dc_picture_changed(global_main_hdc, &g_adventure_shown_picture) != 0;
-    return changed || g_adventure_shown_at == 0 || valdrenne_input_frames_presented() != g_adventure_frames_seen ||
-           valdrenne_input_script_capture_due() != 0 || SDL_GetTicks() - g_adventure_shown_at >= kAdventureShowAgainMs;
+    return changed || adventure_frame_forced() || SDL_GetTicks() - g_adventure_shown_at >= kAdventureShowAgainMs;
 }
 
 // The adventure's position of a window position.
@@ -262,8 +268,7 @@ void valdrenne_host_pump()
     const int32_t height = global_screen_height;
     const uint64_t now = SDL_GetTicks();
     // A scripted run's pumps, on a clock of their own, look every time: its frames stay the same wherever it runs.
-    const bool look = valdrenne_clock_is_virtual() || now - g_adventure_looked_at >= kAdventureLookMs || g_adventure_shown_at == 0 ||
-                      valdrenne_input_frames_presented() != g_adventure_frames_seen || valdrenne_input_script_capture_due() != 0;
+    const bool look = valdrenne_clock_is_virtual() || now - g_adventure_looked_at >= kAdventureLookMs || adventure_frame_forced();
     if (!look) {
         // The picture is not looked at every time: what is on view is what the last look found, and input given
         // meanwhile was given to it.

@@ -707,6 +707,12 @@ static uint32_t argb_of(COLORREF c)
     return 0xFF000000u | (uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8 | GetBValue(c);
 }
 
+// The opaque colour of each of the 256 indexes of a bitmap of eight bits or fewer, in this DC.
+static void index_argb_table(const DeviceContext* dc, const GdiBitmap* bitmap, uint32_t lut[256])
+{
+    for (int k = 0; k < 256; ++k) lut[k] = argb_of(index_color(dc, bitmap, k));
+}
+
 int valdrenne_dc_picture_changed(HDC dc, std::vector<uint8_t>* kept)
 {
     if (kept == nullptr) return 1;
@@ -719,8 +725,7 @@ int valdrenne_dc_picture_changed(HDC dc, std::vector<uint8_t>* kept)
     uint32_t lut[256] = {};
     // One bit a pixel is black and white whatever the DC's colours (valdrenne_dc_copy_rgba).
     const size_t lut_bytes = bitmap->bits_per_pixel <= 8 && bitmap->bits_per_pixel != 1 ? sizeof lut : 0;
-    if (lut_bytes != 0)
-        for (int k = 0; k < 256; ++k) lut[k] = argb_of(index_color(dc, bitmap, k));
+    if (lut_bytes != 0) index_argb_table(dc, bitmap, lut);
     const size_t pixel_bytes = (size_t)bitmap->stride * (size_t)bitmap->height;
     const size_t size = sizeof head + lut_bytes + pixel_bytes;
     if (kept->size() == size && std::memcmp(kept->data(), head, sizeof head) == 0 &&
@@ -777,7 +782,7 @@ int valdrenne_dc_copy_rgba(HDC dc, uint32_t* out, int pitch, int rows)
         lut[0] = 0xFF000000u;
         for (int k = 1; k < 256; ++k) lut[k] = 0xFFFFFFFFu;
     } else {
-        for (int k = 0; k < 256; ++k) lut[k] = argb_of(index_color(dc, bitmap, k));
+        index_argb_table(dc, bitmap, lut);
     }
     for (int32_t yy = 0; yy < bitmap->height; ++yy) {
         const uint8_t* src = gdi_pixel_address(bitmap, 0, yy);

@@ -612,6 +612,30 @@ const ModeSwitch kModeSwitches[] = {
      valdrenne_host_end_deckbuilder, pump_deckbuilder_ui, &g_deckbuilder_host_active},
 };
 
+// The duel's and the deck builder's pumps put their own frames on the window; back from either, the adventure's first
+// frame on view is its own picture again, though that picture stood the whole time.
+TEST_F(ShownFrame, BackFromEveryModeTheFrameOnViewIsTheAdventuresPicture)
+{
+    valdrenne_clock_set_real();
+    dc_ = valdrenne_create_screen_dc(VALDRENNE_SCREEN_WIDTH, VALDRENNE_SCREEN_HEIGHT);
+    ASSERT_NE(dc_, nullptr);
+    global_main_hdc = dc_;
+    paint(RGB(20, 40, 220));
+    const std::vector<int> blue{20, 40, 220};
+    ASSERT_TRUE(pump_to_a_frame());
+    ASSERT_EQ(on_window(100, 100), blue);
+    for (const ModeSwitch& mode : kModeSwitches) {
+        SCOPED_TRACE(mode.title);
+        mode.begin();
+        ASSERT_EQ(*mode.active, 1);
+        mode.pump(0);
+        EXPECT_NE(on_window(100, 100), blue) << "the mode's own frame is on the window";
+        mode.end();
+        ASSERT_TRUE(pump_to_a_frame());
+        EXPECT_EQ(on_window(100, 100), blue) << "the adventure's first frame back from the mode";
+    }
+}
+
 TEST_F(PumpTest, ModeSwitchesInstallTheirPumpAndGoBackToTheAdventure)
 {
     for (const ModeSwitch& mode : kModeSwitches) {
