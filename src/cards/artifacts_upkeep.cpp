@@ -372,6 +372,7 @@ int card_188(int player, int card, int event)
             !(card_instance_type(*leaving) & CARD_TYPE_CREATURE) || (leaving->flags & FLAG_NO_GRAVEYARD) ||
             (leaving->state & STATE_ON_STACK))
             return 0;
+        lapse_ended_graveyard_count(self);
         if (self.amount & RELIQUARY_WORKING)
             self.amount = 1;
         else
@@ -380,9 +381,9 @@ int card_188(int player, int card, int event)
     }
     default: break;
     }
-    if (!trigger_event(player, card, event, TRIGGER_TO_GRAVEYARD) || (self.amount & 0xff) == 0 ||
-        g_current_turn != player)
-        return 0;
+    if (!trigger_event(player, card, event, TRIGGER_TO_GRAVEYARD) || g_current_turn != player) return 0;
+    lapse_ended_graveyard_count(self);
+    if ((self.amount & 0xff) == 0) return 0;
     self.amount |= RELIQUARY_WORKING;
     if (!artifact_switched_off(self)) {
         if (event == EVENT_WANTS_TO_ACT) {

@@ -137,7 +137,7 @@ int TENTATIVE_sacrifice_card_518_lands(int player, int card, int flag)
     int count = 0;
     while (count < 2) {
         int out[2] = {-1, -1};
-        if (!select_target_by_description(d, prompt, flag, out) || out[0] != player || out[1] < 0) {
+        if (!select_cost_by_description(d, player, card, prompt, flag, out) || out[0] != player || out[1] < 0) {
             unmark_picked_lands(picked, count);
             TENTATIVE_reassess_all_cards(0, 0x20);
             g_spell_fizzled = -1;

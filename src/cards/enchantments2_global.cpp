@@ -514,7 +514,8 @@ int card_363(int player, int card, int event)
             int artifact[2] = {-1, -1};
             const TargetDescription own = make_target_description(player, player, player, TARGET_KIND_IN_PLAY,
                                                                   CARD_TYPE_CREATURE);
-            if (!select_target_by_description(own, duel_in_simulation() ? "" : g_text_lines[0], 1, creature) ||
+            if (!select_cost_by_description(own, player, card, duel_in_simulation() ? "" : g_text_lines[0], 1,
+                                            creature) ||
                 !select_target_by_description(open_artifact(player, card), duel_in_simulation() ? "" : g_text_lines[1],
                                               1, artifact) ||
                 !is_creature_in_play(creature[0], creature[1])) {

@@ -359,8 +359,10 @@ int card_309(int player, int card, int event)
             g_ai_modifier += g_current_phase == PHASE_DISCARD && g_current_player == g_active_player ? 48 : -24;
         load_card_prompt(CARD_PROMPTS_X1_FILE, "CARD_309");
         int out[2] = {-1, -1};
-        if (!C_real_select_target(player, player, player, TARGET_KIND_IN_PLAY, CARD_TYPE_CREATURE, 0, 0, 0, 0, 0, -1,
-                                  -1, -1, -1, 0, 0, 0, duel_in_simulation() ? "" : g_text_lines[0], 1, out) ||
+        const TargetDescription own_creature =
+            make_target_description(player, player, player, TARGET_KIND_IN_PLAY, CARD_TYPE_CREATURE);
+        if (!select_cost_by_description(own_creature, player, card, duel_in_simulation() ? "" : g_text_lines[0], 1,
+                                        out) ||
             out[0] != player || out[1] < 0) {
             g_spell_fizzled = 1;
             return 0;

@@ -219,8 +219,8 @@ int card_620(int player, int card, int event)
         const TargetDescription d = make_target_description(player, player, player, TARGET_KIND_IN_PLAY,
                                                             CARD_TYPE_CREATURE);
         int out[2] = {-1, -1};
-        if (!select_target_by_description(d, duel_in_simulation() ? "" : g_text_lines[0], 1, out) || out[0] != player ||
-            card_instance_at(out[0], out[1]) == nullptr) {
+        if (!select_cost_by_description(d, player, card, duel_in_simulation() ? "" : g_text_lines[0], 1, out) ||
+            out[0] != player || card_instance_at(out[0], out[1]) == nullptr) {
             g_spell_fizzled = 1;
             return 0;
         }

@@ -154,14 +154,15 @@ int card_581(int player, int card, int event)
             g_ai_modifier += 48;
         return 0;
     case EVENT_CAN_ACTIVATE:
-        return target_available(nullptr, 0,
-                                make_target_description(player, player, player, TARGET_KIND_IN_PLAY, CARD_TYPE_CREATURE));
+        return cost_available(make_target_description(player, player, player, TARGET_KIND_IN_PLAY, CARD_TYPE_CREATURE),
+                              player, card);
     case EVENT_ACTIVATE: {
         load_card_prompt(CARD_PROMPTS_X2_FILE, "CARD_581");
         const TargetDescription d = make_target_description(player, player, player, TARGET_KIND_IN_PLAY,
                                                             CARD_TYPE_CREATURE);
         int out[2] = {-1, -1};
-        if (!select_target_by_description(d, duel_in_simulation() ? "" : g_text_lines[0], 1, out) || out[0] != player ||
+        if (!select_cost_by_description(d, player, card, duel_in_simulation() ? "" : g_text_lines[0], 1, out) ||
+            out[0] != player ||
             card_instance_at(out[0], out[1]) == nullptr) {
             g_spell_fizzled = 1;
             return 0;

@@ -106,7 +106,7 @@ void behemoth_pays_or_dies(int player, int card)
             answer = duel_screen()->do_dialog(player, player, card, -1, -1, text, 1);
         if (answer == 1) {
             const int saved = g_spell_fizzled == 1 ? 0 : g_spell_fizzled;
-            keeps = sacrifice_basic_land_type(player, 0, 2, fen, 0) == 1;
+            keeps = sacrifice_basic_land_type(player, card, 2, fen, 0) == 1;
             g_spell_fizzled = saved;
         }
     }
@@ -272,7 +272,7 @@ int card_638(int player, int card, int event)
         }
         const int saved = g_spell_fizzled == 1 ? 0 : g_spell_fizzled;
         // A pick called off gives no isle: the upkeep counts as unpaid.
-        if (!sacrifice_basic_land_type(player, 0, 1, isle, 0)) g_event_result |= 1;
+        if (!sacrifice_basic_land_type(player, card, 1, isle, 0)) g_event_result |= 1;
         g_spell_fizzled = saved;
         return 0;
     }

@@ -29,7 +29,7 @@ const RawCardRecord* record_of(int internal_card_id)
 
 }  // namespace
 
-int sacrifice_basic_land_type(int player, int, int count, int land_type, int prompt_flags)
+int sacrifice_basic_land_type(int player, int card, int count, int land_type, int prompt_flags)
 {
     if ((player != 0 && player != 1) || land_type < 1 || land_type > 5) {
         g_spell_fizzled = -1;
@@ -44,8 +44,9 @@ int sacrifice_basic_land_type(int player, int, int count, int land_type, int pro
     if (count > 0 && g_spell_fizzled != 1) {
         for (int i = 0; i < n && g_spell_fizzled != 1; ++i) {
             int out[2] = {-1, -1};
-            const int chosen = C_real_select_target(player, player, player, TARGET_KIND_IN_PLAY, 0, 0, 0, 0, 0, 0,
-                                                    land_type - 1, -1, -1, -1, 0, 0, 0, prompt, prompt_flags, out);
+            TargetDescription land = make_target_description(player, player, player, TARGET_KIND_IN_PLAY, 0);
+            land.land_selector = land_type - 1;
+            const int chosen = select_cost_by_description(land, player, card, prompt, prompt_flags, out);
             if (chosen && card_instance_at(out[0], out[1]) != nullptr) {
                 global_card_instances[out[0]][out[1]].state |= PICKED_MARKS;
                 picks[picked].player = out[0];

@@ -232,7 +232,14 @@ int card_361(int player, int card, int event)
     case EVENT_CAST: {
         if (!card_event_is_about(player, card)) return 0;
         load_card_prompt(CARD_PROMPTS_X1_FILE, "CARD_361");
-        if (!pick_first_target(player, card, own_artifact, g_text_lines[0])) return 0;
+        int out[2] = {-1, -1};
+        if (!select_cost_by_description(own_artifact, player, card, duel_in_simulation() ? "" : g_text_lines[0], 1,
+                                        out)) {
+            g_spell_fizzled = 1;
+            self->target_count = 0;
+            return 0;
+        }
+        store_first_target(player, card, out[0], out[1]);
         const CardTargetPair sacrificed = self->targets[0];
         self->amount = artifact_converted_cost(global_card_instances[sacrificed.player][sacrificed.card].internal_card_id);
         card_play_sound(SOUND_SACRIFICED);

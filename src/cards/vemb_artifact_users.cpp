@@ -49,6 +49,12 @@ bool pick(const TargetDescription& d, const char* prompt, int* out)
     return select_target_by_description(d, prompt, 1, out) && (out[0] == 0 || out[0] == 1) && out[1] != -1;
 }
 
+// The player picks the artifact it gives up to pay for (player, card)'s ability.
+bool pick_cost(const TargetDescription& d, int player, int card, const char* prompt, int* out)
+{
+    return select_cost_by_description(d, player, card, prompt, 1, out) && (out[0] == 0 || out[0] == 1) && out[1] != -1;
+}
+
 void give_up(int player, int card)
 {
     card_play_sound(SOUND_GIVEN_UP);
@@ -199,11 +205,11 @@ void salvage_resolve(int player, int card)
 
 }  // namespace
 
-int select_and_sacrifice_artifact(int player)
+int select_and_sacrifice_artifact(int player, int card)
 {
     if (player != 0 && player != 1) return 0;
     int out[2] = {-1, -1};
-    if (!pick(own_artifact(player), g_text_lines[0], out)) return 0;
+    if (!pick_cost(own_artifact(player), player, card, g_text_lines[0], out)) return 0;
     give_up(out[0], out[1]);
     return 1;
 }
@@ -220,7 +226,7 @@ int card_025(int player, int card, int event)
     case EVENT_CAN_ACTIVATE: return target_exists(own_artifact(player)) ? 1 : 0;
     case EVENT_ACTIVATE:
         load_card_prompt(CARD_PROMPTS_X1_FILE, "CARD_025");
-        if (!select_and_sacrifice_artifact(player)) {
+        if (!select_and_sacrifice_artifact(player, card)) {
             g_spell_fizzled = 1;
             return 0;
         }
@@ -269,7 +275,7 @@ int card_027(int player, int card, int event)
         std::snprintf(second_prompt, sizeof(second_prompt), "%s", g_text_lines[1]);
         int artifact[2] = {-1, -1};
         int creature[2] = {-1, -1};
-        if (!pick(own_artifact(player), g_text_lines[0], artifact) ||
+        if (!pick_cost(own_artifact(player), player, card, g_text_lines[0], artifact) ||
             !pick(card_target_description(player, card, 2, player, CARD_TYPE_CREATURE), second_prompt, creature)) {
             g_spell_fizzled = 1;
             return 0;
@@ -304,7 +310,7 @@ int card_360(int player, int card, int event)
     case EVENT_CAN_ACTIVATE: return untapped_and_able(player, card) && target_exists(own_artifact(player)) ? 1 : 0;
     case EVENT_ACTIVATE:
         load_card_prompt(CARD_PROMPTS_X1_FILE, "CARD_360");
-        if (!select_and_sacrifice_artifact(player)) {
+        if (!select_and_sacrifice_artifact(player, card)) {
             g_spell_fizzled = 1;
             return 0;
         }
@@ -352,7 +358,7 @@ int card_366(int player, int card, int event)
         // A mana ability: the mana is made as the cost is paid, so it can pay a cost being paid now.
         load_card_prompt(CARD_PROMPTS_X1_FILE, "CARD_366");
         int out[2] = {-1, -1};
-        if (!pick(owned, g_text_lines[0], out)) {
+        if (!pick_cost(owned, player, card, g_text_lines[0], out)) {
             g_spell_fizzled = 1;
             return 0;
         }
@@ -383,7 +389,7 @@ int card_371(int player, int card, int event)
     case EVENT_ACTIVATE: {
         load_card_prompt(CARD_PROMPTS_X1_FILE, "CARD_371");
         int artifact[2] = {-1, -1};
-        if (!pick(own_artifact(player), g_text_lines[0], artifact)) {
+        if (!pick_cost(own_artifact(player), player, card, g_text_lines[0], artifact)) {
             g_spell_fizzled = 1;
             return 0;
         }

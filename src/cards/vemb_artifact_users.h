@@ -16,6 +16,6 @@ int card_374(int player, int card, int event);  // a +1/+1 counter whenever the 
 int card_365(int player, int card, int event);  // taps an artifact and keeps it tapped while tapped itself
 int card_441(int player, int card, int event);  // takes control of artifacts while it stays in play
 
-// The player picks one of its own artifacts in play (the prompt is what the caller left in g_text_lines)
-// and gives it up (to its owner's graveyard): 1, or 0 when none was picked.
-int select_and_sacrifice_artifact(int player);
+// The player picks one of its own artifacts in play (the prompt is what the caller left in g_text_lines) and gives
+// it up (to its owner's graveyard) to pay for the ability of (player, card): 1, or 0 when none was picked.
+int select_and_sacrifice_artifact(int player, int card);

@@ -413,7 +413,7 @@ int card_368(int player, int card, int event)
         }
         load_card_prompt(CARD_PROMPTS_X1_FILE, "CARD_368");
         int out[2] = {-1, -1};
-        if (select_target_by_description(own_artifact, g_text_lines[0], 1, out) && out[1] != -1) {
+        if (select_cost_by_description(own_artifact, player, card, g_text_lines[0], 1, out) && out[1] != -1) {
             card_play_sound(SOUND_GIVEN_UP);
             kill_card(out[0], out[1], KILL_SACRIFICE);
         } else {

@@ -426,11 +426,14 @@ int card_398(int player, int card, int event)
         if ((self.state & STATE_ON_STACK) || switched_off(self) || !leaving_artifact(player)) return 0;
         const CardInstance& leaving = global_card_instances[player][g_affected_card];
         if ((leaving.state & STATE_ON_STACK) || leaving.kill_mode == 0 || leaving.kill_mode == KILL_REMOVE) return 0;
+        lapse_ended_graveyard_count(self);
         self.amount = (self.amount & TABLET_WINDOW_OPENED) ? 1 : self.amount + 1;
         return 0;
     }
     if (event != EVENT_WANTS_TO_ACT && event != EVENT_ACT_NOW) return 0;
-    if (!trigger_offered_to_self(player, card, TRIGGER_TO_GRAVEYARD) || (self.amount & 0xff) == 0) return 0;
+    if (!trigger_offered_to_self(player, card, TRIGGER_TO_GRAVEYARD)) return 0;
+    lapse_ended_graveyard_count(self);
+    if ((self.amount & 0xff) == 0) return 0;
     self.amount |= TABLET_WINDOW_OPENED;
     if (!switched_off(self)) {
         if (event == EVENT_WANTS_TO_ACT) {
@@ -453,13 +456,17 @@ int card_404(int player, int card, int event)
     if (event == EVENT_LEAVES_PLAY) {
         if ((self.state & STATE_ON_STACK) || switched_off(self) || !leaving_artifact(player)) return 0;
         const int mode = global_card_instances[player][g_affected_card].kill_mode;
-        if (mode != 0 && mode != KILL_SACRIFICE && mode != KILL_REMOVE) ++self.amount;
+        if (mode == 0 || mode == KILL_SACRIFICE || mode == KILL_REMOVE) return 0;
+        lapse_ended_graveyard_count(self);
+        ++self.amount;
         return 0;
     }
     if (event != EVENT_WANTS_TO_ACT && event != EVENT_ACT_NOW) return 0;
     // The trigger's cause is not reliable in the graveyard pass; the count itself holds only this player's
     // artifacts.
-    if (!trigger_offered_to_self(player, card, TRIGGER_TO_GRAVEYARD) || self.amount <= 0 || switched_off(self)) return 0;
+    if (!trigger_offered_to_self(player, card, TRIGGER_TO_GRAVEYARD)) return 0;
+    lapse_ended_graveyard_count(self);
+    if (self.amount <= 0 || switched_off(self)) return 0;
     if (!has_mana(player, COLOR_ANY, 3)) return 0;
     if (event == EVENT_WANTS_TO_ACT) {
         offer_optional(player);

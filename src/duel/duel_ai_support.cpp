@@ -147,6 +147,7 @@ void move_pieces(AiSnapshot* s)
     piece(g_phase_response_window_open, s->phase_response_window_open);
     piece(g_phase_stop_suppressed, s->phase_stop_suppressed);
     piece(g_combat_assignment_cancelled, s->combat_assignment_cancelled);
+    piece(g_to_graveyard_offers_ended, s->to_graveyard_offers_ended);
 }
 
 void probe(SnapshotScope scope, int restored)

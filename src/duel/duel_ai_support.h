@@ -93,6 +93,7 @@ struct AiSnapshot {
     int32_t phase_response_window_open;
     int32_t phase_stop_suppressed;
     int32_t combat_assignment_cancelled;
+    int32_t to_graveyard_offers_ended;
 };
 static_assert(std::is_trivially_copyable_v<AiSnapshot>);
 static_assert(offsetof(AiSnapshot, card_instances) == 0);

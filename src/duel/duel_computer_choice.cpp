@@ -37,7 +37,8 @@ bool in_range(const ComputerQuestion& q, int choice)
 // between the trial and the real play. At the easiest level the index is taken as it stands.
 int replayed_option(const ComputerQuestion& q, int recorded_action, int recorded_choice)
 {
-    if (q.kind == COMPUTER_TARGET && g_valdrenne_difficulty > 0 && q.candidates != nullptr) {
+    const bool names_a_card = q.kind == COMPUTER_TARGET || q.kind == COMPUTER_COST;
+    if (names_a_card && g_valdrenne_difficulty > 0 && q.candidates != nullptr) {
         if (recorded_choice == AI_LINE_END || recorded_action == -1 || !(recorded_action & AI_TARGET_PICKED)) return -1;
         const int player = (recorded_action >> 8) & 1;
         int card = recorded_action & 0xff;
@@ -68,7 +69,7 @@ int worth_of(const CardTargetPair& candidate)
 const char* computer_question_kind_name(int kind)
 {
     static const char* const names[COMPUTER_QUESTION_KINDS] = {"a target", "a card for an action", "an option",
-                                                               "a number", "a response"};
+                                                               "a number", "a response", "a cost"};
     return kind >= 0 && kind < COMPUTER_QUESTION_KINDS ? names[kind] : "";
 }
 
@@ -119,6 +120,23 @@ int computer_best_target(const TargetDescription& d, const CardTargetPair* candi
         if (best == -1 || score > best_score) {
             best = i;
             best_score = score;
+        }
+    }
+    return best;
+}
+
+int computer_cheapest_cost(int chooser, const CardTargetPair* candidates, int count)
+{
+    if (candidates == nullptr || count <= 0) return -1;
+    int best = -1;
+    int best_loss = 0;
+    for (int i = 0; i < count; ++i) {
+        if (candidates[i].card == -1) continue;
+        const int worth = worth_of(candidates[i]);
+        const int loss = candidates[i].player == chooser ? worth : -worth;
+        if (best == -1 || loss < best_loss) {
+            best = i;
+            best_loss = loss;
         }
     }
     return best;

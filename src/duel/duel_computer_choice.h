@@ -13,14 +13,15 @@
 
 struct TargetDescription;
 
-// The kinds of questions, each with its evaluator's pick given by its asker. A target's kept entry is matched by
-// the card or player it names above the easiest level; every other entry by its index among the answers.
+// The kinds of questions, each with its evaluator's pick given by its asker. A target's or a cost's kept entry is
+// matched by the card or player it names above the easiest level; every other entry by its index among the answers.
 enum ComputerQuestionKind {
     COMPUTER_TARGET,           // a target among the legal candidates of a target description
     COMPUTER_CARD_FOR_ACTION,  // a card or player for an action (select_card_for_action)
     COMPUTER_OPTION,           // one of a card's options (a mode, a colour, a graveyard, a card of a list)
     COMPUTER_AMOUNT,           // a number (X, a count the card names)
     COMPUTER_RESPONSE,         // a card to answer with, or passing (the last option)
+    COMPUTER_COST,             // a card of its own to give up for a cost (a sacrifice, a card to tap or return)
     COMPUTER_QUESTION_KINDS
 };
 // The kind's name, for messages ("" outside the table).
@@ -67,6 +68,12 @@ int computer_choice(const ComputerQuestion& question);
 // own. Any other hurts what it picks: the most valuable of the other side's, and only when the other side offers
 // nothing, the least valuable of its own. Answers the candidate's index, -1 for none.
 int computer_best_target(const TargetDescription& description, const CardTargetPair* candidates, int count);
+
+// The evaluator's card to give up for a cost among the candidates the chooser may give: the one whose loss costs
+// its side least, what the score counts a card worth to the side that controls it (a card of the other side's that
+// the cost lets it give, one it owns, is a gain to lose). The first found on ties. Answers the candidate's index,
+// -1 for none.
+int computer_cheapest_cost(int chooser, const CardTargetPair* candidates, int count);
 
 // A watcher for tests: told every question answered here, with the answer and where it came from. Null removes it.
 typedef void (*ComputerChoiceObserver)(void* context, const ComputerQuestion& question, int answer, int source);

@@ -59,6 +59,7 @@ int g_phase_stop_suppressed = 0;
 int g_stop_phase = -1;
 int g_stop_phase_player = -1;
 int g_regenerate_or_graveyard_triggers_in_progress = 0;
+int g_to_graveyard_offers_ended = 0;
 
 void reset_duel_shared_globals()
 {
@@ -121,4 +122,5 @@ void reset_duel_shared_globals()
     g_stop_phase = -1;
     g_stop_phase_player = -1;
     g_regenerate_or_graveyard_triggers_in_progress = 0;
+    g_to_graveyard_offers_ended = 0;
 }

@@ -28,6 +28,20 @@ void raise_for_both_with_cause(int player, int card, int trigger_code)
     dispatch_trigger_with_cause(trigger_code, player, card, g_current_player, true, 0);
 }
 
+// Offers the to-graveyard trigger to both players; the outermost offer's end is counted. The depth is let go of
+// however the offer is left (the duel's exit passes through it).
+void offer_to_graveyard_trigger()
+{
+    static int depth = 0;
+    struct Offer {
+        Offer() { ++depth; }
+        ~Offer() { --depth; }
+    } offer;
+    dispatch_trigger_twice_once_with_each_player_as_reason(g_current_player, TRIGGER_TO_GRAVEYARD,
+                                                           duel_trigger_name_text(TRIGGER_TO_GRAVEYARD), 0);
+    if (depth == 1) ++g_to_graveyard_offers_ended;
+}
+
 }  // namespace
 
 void kill_card(int player, int card, int mode)
@@ -117,9 +131,7 @@ void process_killed_card(int player, int card, int)
                             break;
                         }
                 }
-                if (mode == KILL_SACRIFICE)
-                    dispatch_trigger_twice_once_with_each_player_as_reason(
-                        g_current_player, TRIGGER_TO_GRAVEYARD, duel_trigger_name_text(TRIGGER_TO_GRAVEYARD), 0);
+                if (mode == KILL_SACRIFICE) offer_to_graveyard_trigger();
             }
         }
     }
@@ -154,8 +166,7 @@ void regenerate_or_graveyard_triggers()
     g_land_can_be_played &= ~TURN_REGENERATION_WINDOW;
     dispatch_trigger_twice_once_with_each_player_as_reason(g_current_player, TRIGGER_GRAVEYARD_ORDER,
                                                            duel_trigger_name_text(TRIGGER_GRAVEYARD_ORDER), 0);
-    dispatch_trigger_twice_once_with_each_player_as_reason(g_current_player, TRIGGER_TO_GRAVEYARD,
-                                                           duel_trigger_name_text(TRIGGER_TO_GRAVEYARD), 0);
+    offer_to_graveyard_trigger();
     // A destruction that the pass itself started (a card leaving took another with it) waits for the next pass.
     pending_killed_card_handler = nullptr;
     for (int p = 0; p < DUEL_PLAYERS && pending_killed_card_handler == nullptr; ++p)

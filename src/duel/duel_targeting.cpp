@@ -436,16 +436,46 @@ int best_target_of(void* context, int)
     return computer_best_target(*q->description, q->candidates, q->count);
 }
 
-int automatic_select_target(const TargetDescription& description, int* out)
+int cheapest_cost_of(void* context, int)
+{
+    const TargetQuestion* q = static_cast<const TargetQuestion*>(context);
+    const int chooser = q->description->chooser;
+    return computer_cheapest_cost(chooser == 0 || chooser == 1 ? chooser : g_other_player, q->candidates, q->count);
+}
+
+// Who picks for the chooser of the description: the engine (for the computer, in the simulation, for either side of
+// a demonstration duel), or a person through the duel screen.
+bool engine_picks(const TargetDescription& description)
+{
+    return description.chooser == g_other_player || duel_in_simulation() || g_duel_network_state == 1;
+}
+
+// The candidates of the engine's pick, by the computer's side of the description, searching or not: a search that
+// widened it to the human's side (the trial's flag 0x1) let the computer aim a card at what the card lets only the
+// human choose, such as a draw of X cards at its opponent. For a cost of cost_of they are cards, and never that
+// card: giving it up would pay for an ability that has lost its source.
+int engine_candidates(const TargetDescription& description, const CardTargetPair* cost_of, CardTargetPair* out)
+{
+    TargetDescription d = description;
+    d.whose_human = description.whose_computer;
+    const int count = collect_target_candidates(d, out);
+    if (cost_of == nullptr) return count;
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+        if (out[i].card != -1 && !(out[i].player == cost_of->player && out[i].card == cost_of->card))
+            out[kept++] = out[i];
+    return kept;
+}
+
+// The engine's own pick. With cost_of it pays a cost of that card, weighed by what giving each candidate up costs;
+// with no candidate nothing is given and the caller calls its ability off.
+int automatic_select_target(const TargetDescription& description, const CardTargetPair* cost_of, int* out)
 {
     if (g_spell_fizzled == 1) return 0;
-    // The engine picks by the computer's side of the description, searching or not: a search that widened it to
-    // the human's side (the trial's flag 0x1) let the computer aim a card at what the card lets only the human
-    // choose, such as a draw of X cards at its opponent.
     TargetDescription d = description;
     d.whose_human = description.whose_computer;
     CardTargetPair candidates[TARGET_CANDIDATES];
-    const int count = collect_target_candidates(d, candidates);
+    const int count = engine_candidates(description, cost_of, candidates);
     if (count == 0) return 0;
     int choice;
     const int seat_pick =
@@ -461,11 +491,11 @@ int automatic_select_target(const TargetDescription& description, int* out)
     } else {
         TargetQuestion context{&d, candidates, count};
         ComputerQuestion q;
-        q.kind = COMPUTER_TARGET;
+        q.kind = cost_of != nullptr ? COMPUTER_COST : COMPUTER_TARGET;
         q.options = count;
         q.candidates = candidates;
         q.record_type = 3;
-        q.best = best_target_of;
+        q.best = cost_of != nullptr ? cheapest_cost_of : best_target_of;
         q.context = &context;
         choice = computer_choice(q);
     }
@@ -710,8 +740,10 @@ int collect_target_candidates(const TargetDescription& d, CardTargetPair* out)
     return count;
 }
 
-int select_target_by_description(const TargetDescription& description, const char* prompt, int prompt_flags,
-                                 int* out)
+namespace {
+
+int select_target_or_cost(const TargetDescription& description, const CardTargetPair* cost_of, const char* prompt,
+                          int prompt_flags, int* out)
 {
     if (out == nullptr) return 0;
     if (g_promised_target.player != -1) {
@@ -726,9 +758,33 @@ int select_target_by_description(const TargetDescription& description, const cha
             return 1;
         }
     }
-    if (description.chooser == g_other_player || duel_in_simulation() || g_duel_network_state == 1)
-        return automatic_select_target(description, out);
+    if (engine_picks(description)) return automatic_select_target(description, cost_of, out);
     return human_select_target(description, prompt, prompt_flags, out);
+}
+
+}  // namespace
+
+int select_target_by_description(const TargetDescription& description, const char* prompt, int prompt_flags,
+                                 int* out)
+{
+    return select_target_or_cost(description, nullptr, prompt, prompt_flags, out);
+}
+
+int cost_available(const TargetDescription& description, int source_player, int source_card)
+{
+    if (!engine_picks(description)) return target_available(nullptr, 0, description);
+    const CardTargetPair source{source_player, source_card};
+    CardTargetPair candidates[TARGET_CANDIDATES];
+    return engine_candidates(description, &source, candidates) > 0 ? 1 : 0;
+}
+
+int select_cost_by_description(const TargetDescription& description, int source_player, int source_card,
+                               const char* prompt, int prompt_flags, int* out)
+{
+    const CardTargetPair source{source_player, source_card};
+    if (!select_target_or_cost(description, &source, prompt, prompt_flags, out)) return 0;
+    // A person may end the pick on a player where the description admits one: that is no card given.
+    return out[1] != -1 ? 1 : 0;
 }
 
 int C_real_select_target(int chooser, int whose_human, int whose_computer, int kind_mask, int type_mask,
@@ -832,7 +888,7 @@ int sacrifice_a_land(int player)
     if (player != 0 && player != 1) return 0;
     int out[2] = {-1, -1};
     const TargetDescription d = make_target_description(player, player, player, TARGET_KIND_IN_PLAY, CARD_TYPE_LAND);
-    if (!select_target_by_description(d, g_text_lines[0], 0, out) || !duel_valid_card(out[0], out[1])) return 0;
+    if (!select_cost_by_description(d, -1, -1, g_text_lines[0], 0, out) || !duel_valid_card(out[0], out[1])) return 0;
     if (!duel_in_simulation()) duel_screen()->play_sound_effect(15);
     kill_card(out[0], out[1], KILL_SACRIFICE);
     return 1;

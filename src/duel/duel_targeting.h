@@ -165,6 +165,18 @@ int C_real_select_target(int chooser, int whose_human, int whose_computer, int k
                          const char* prompt, int prompt_flags, int* out);
 int select_target_by_description(const TargetDescription& description, const char* prompt, int prompt_flags,
                                  int* out);
+// The chooser gives up a card the description accepts to pay a cost of the card at (source_player, source_card),
+// the card whose ability, spell or upkeep it pays for (-1, -1: a card an effect makes a player give up): a
+// sacrifice, a card to tap or to return. 1 and out = {player, card}; 0 when no card was given (the caller calls its
+// ability or spell off). A person picks as for a target, the source included. The computer (and the engine's pick
+// for anyone) never gives the source itself: its search draws among the other cards and records the draw, real play
+// replays the kept line's pick when it names one of them, and otherwise the computer gives the card whose loss costs
+// it least (computer_cheapest_cost), at every difficulty. With no other card it gives none.
+int select_cost_by_description(const TargetDescription& description, int source_player, int source_card,
+                               const char* prompt, int prompt_flags, int* out);
+// 1 when the chooser has a card to give for that cost: any the description accepts for a person, one other than the
+// source for the computer.
+int cost_available(const TargetDescription& description, int source_player, int source_card);
 // The duel's set-up promises the permanent a starting aura enchants: the next target question, whoever chooses,
 // takes (player, card) without asking anyone when the question's description admits it. Spent by that question,
 // legal or not; (-1, -1) withdraws it.
@@ -197,7 +209,8 @@ int select_target_creature_and_store_without_protection(int player, int whose, i
 
 // Slot of the creature the player sacrifices (not killed here), -1 none.
 int choose_creature_to_sacrifice(int player);
-// The player sacrifices a land of its choice: 1, or 0 when none was chosen.
+// The player sacrifices a land of its choice (the computer its cheapest, as for a cost): 1, or 0 when none was
+// chosen.
 int sacrifice_a_land(int player);
 int choose_a_number(int player, const char* text, int default_value);
 int choose_a_color(int player, const char* text, int allowed, int default_color, int allowed_mask);

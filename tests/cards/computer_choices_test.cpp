@@ -2,6 +2,7 @@
 // duel's starting cards, a card an effect brings in), a card it casts with no line kept, and each kind of question
 // the engine declares. Whatever the level, each is answered with one of its legal answers: the pick the search
 // recorded when the line names one, else the computer's own evaluator. Nothing is called off for want of a line.
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -263,6 +264,18 @@ protected:
         for (size_t i = 0; i < std::size(window); ++i) *window[i] = saved[i];
     }
 
+    // The computer pays a cost of its creature at slot 2 with one of its own creatures: a 1/1 (slot 0), a 4/4 (slot
+    // 1). The source itself is no answer: the answers are the 1/1 and the 4/4.
+    static void cost_board_and_ask()
+    {
+        place(1, define_creature(1, 1));
+        place(1, define_creature(4, 4));
+        const int source = place(1, define_creature(2, 2));
+        const TargetDescription d = make_target_description(1, 1, 1, TARGET_KIND_IN_PLAY, CARD_TYPE_CREATURE);
+        int out[2] = {-1, -1};
+        select_cost_by_description(d, 1, source, "", 1, out);
+    }
+
     static const std::map<int, KindDriver>& drivers()
     {
         static const std::map<int, KindDriver> table = {
@@ -279,6 +292,10 @@ protected:
             {COMPUTER_RESPONSE,
              {"choose_response_card", response_board_and_ask, {0 | AI_TARGET_PLAYER1 | AI_TARGET_IN_PLAY, 0}, {-1, 7},
               0, 1}},
+            // A line that names the source itself does not fit; without a fitting line it gives the 1/1.
+            {COMPUTER_COST,
+             {"select_cost_by_description", cost_board_and_ask, {1 | AI_TARGET_PLAYER1 | AI_TARGET_PICKED, 1},
+              {2 | AI_TARGET_PLAYER1 | AI_TARGET_PICKED, 2}, 1, 0}},
         };
         return table;
     }
@@ -443,6 +460,197 @@ TEST_F(ComputerChoices, TheEvaluatorAimsAHelpingCardAtTheComputersBestAndAHurtin
         EXPECT_EQ(candidates[best].player, expected.player);
         EXPECT_EQ(candidates[best].card, expected.card);
     }
+}
+
+
+// ---- what the computer gives up for a cost --------------------------------------------------------------------
+
+// The computer's own cards a player tells apart by worth at a glance: a 1/1 and a 4/4 creature, an artifact of no
+// cost and one of five, none with an ability; and lands of every colour. A bare board has the lands alone.
+struct CostBoard {
+    int weak_creature = -1;
+    int strong_creature = -1;
+    int weak_artifact = -1;
+    int strong_artifact = -1;
+};
+
+// Where the card is used: its controller's main phase (an ability, or a spell cast) or its upkeep (an ability, and
+// an upkeep cost it asks for).
+enum class CostMoment { Main, Upkeep };
+
+// What the computer gave up while it used the card, before anything resolved.
+struct CostPaid {
+    int source = -1;               // the card's slot
+    bool used = false;             // the card could be used at that moment
+    std::vector<int> left;         // its cards in play that left play (sacrificed, returned to its hand)
+    std::vector<int> tapped;       // its cards that became tapped, lands (its mana) and the card itself aside
+};
+
+class ComputerCosts : public ComputerChoices {
+protected:
+    static int plain_artifact(int generic_cost)
+    {
+        CardRecipe recipe;
+        recipe.type = CARD_TYPE_ARTIFACT;
+        recipe.colors = 0;
+        recipe.colored_cost = 0;
+        recipe.generic_cost = static_cast<int8_t>(generic_cost);
+        recipe.power = 0;
+        recipe.toughness = 0;
+        return define_card(recipe);
+    }
+
+    static CostBoard cost_board(bool bare)
+    {
+        CostBoard b;
+        for (int player = 0; player < DUEL_PLAYERS; ++player)
+            for (int color = COLOR_BLACK; color <= COLOR_WHITE; ++color) lands(player, color, 2);
+        // The human holds what a card may aim at.
+        place(0, define_creature(2, 2));
+        place(0, plain_artifact(2));
+        if (!bare) {
+            b.weak_creature = place(1, define_creature(1, 1));
+            b.strong_creature = place(1, define_creature(4, 4));
+            b.weak_artifact = place(1, plain_artifact(0));
+            b.strong_artifact = place(1, plain_artifact(5));
+        }
+        const int creature = row_of_type(CARD_TYPE_CREATURE);
+        for (int player = 0; player < DUEL_PLAYERS; ++player) {
+            set_library(player, {creature, creature, creature, creature, creature, creature, creature, creature});
+            graveyard(player, {creature});
+        }
+        return b;
+    }
+
+    // The card of the row is the computer's, used at the moment at the level with no line kept.
+    CostPaid use(int row, int level, bool bare, CostMoment moment, CostBoard* board)
+    {
+        fresh();
+        vtest::ScopedLevel at(level);
+        valdrenne_srand(2000 + row);
+        *board = cost_board(bare);
+        g_current_player = 1;
+        g_event_player = 1;
+        g_current_phase = moment == CostMoment::Main ? PHASE_MAIN : PHASE_UPKEEP;
+        g_duel_ai_mode_state = 0;
+        g_ai_action_replay_available = 0;
+        g_recorded_action_count = 0;
+        g_spell_fizzled = 0;
+        g_x_value = 2;
+        const bool spell = !is_permanent(row);
+        Drive d{spell ? add_card_to_hand(1, row) : place(1, row), spell ? EVENT_CAST : EVENT_ACTIVATE};
+        reassess_all_cards_and_mana();
+        rebuild_battlefield_summary();
+        CostPaid paid;
+        paid.source = d.card;
+        if (d.card == -1) return paid;
+        int before[DUEL_USABLE_SLOTS];
+        bool was_tapped[DUEL_USABLE_SLOTS];
+        const int slots = std::min(g_active_cards_count[1], DUEL_USABLE_SLOTS);
+        for (int c = 0; c < slots; ++c) {
+            before[c] = is_in_play(1, c) ? global_card_instances[1][c].internal_card_id : -1;
+            was_tapped[c] = (global_card_instances[1][c].state & STATE_TAPPED) != 0;
+        }
+        if (spell) {
+            paid.used = moment == CostMoment::Main && dispatch_event_to_single_card(1, d.card, EVENT_CAN_CAST, 0, -1);
+            g_spell_fizzled = 0;
+            if (paid.used) duel_call_with_exit_point(drive, &d);
+        } else {
+            if (moment == CostMoment::Upkeep) {
+                reset_upkeep_costs();
+                if (global_card_instances[1][d.card].cost_flags & COST_UPKEEP_DUE) {
+                    paid.used = true;
+                    Drive upkeep{d.card, EVENT_UPKEEP_COST_PAID};
+                    duel_call_with_exit_point(drive, &upkeep);
+                    g_spell_fizzled = 0;
+                }
+            }
+            if (is_in_play(1, d.card) && dispatch_event_to_single_card(1, d.card, EVENT_CAN_ACTIVATE, 0, -1) != 0) {
+                paid.used = true;
+                g_spell_fizzled = 0;
+                duel_call_with_exit_point(drive, &d);
+            }
+        }
+        for (int c = 0; c < slots; ++c) {
+            if (before[c] == -1) continue;
+            const CardInstance& now = global_card_instances[1][c];
+            if (now.internal_card_id != before[c] || !is_in_play(1, c)) {
+                paid.left.push_back(c);
+            } else if (!was_tapped[c] && (now.state & STATE_TAPPED) && c != d.card &&
+                       !(global_cards_data[now.internal_card_id].type & CARD_TYPE_LAND)) {
+                paid.tapped.push_back(c);
+            }
+        }
+        g_spell_fizzled = 0;
+        return paid;
+    }
+};
+
+// The card's text names the card itself in the cost of one of its abilities (what stands before the colon: "|T,
+// Sacrifice Breachpick Sapper:", "|1, put Gambler's Egg into its owner's graveyard:").
+bool cost_names_itself(int row)
+{
+    const int id = global_cards_data[row].card_id;
+    if (id < 0 || id >= CARD_DB_MAX_RECORDS) return false;
+    const RawCardRecord& record = global_raw_cards_storage[id];
+    if (record.rules_text == nullptr || record.name == nullptr || record.name[0] == '\0') return false;
+    std::string text = record.rules_text;
+    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n")) text.replace(at, 2, "\n");
+    size_t line_start = 0;
+    while (line_start <= text.size()) {
+        size_t line_end = text.find('\n', line_start);
+        if (line_end == std::string::npos) line_end = text.size();
+        const std::string line = text.substr(line_start, line_end - line_start);
+        const size_t colon = line.find(':');
+        if (colon != std::string::npos && line.substr(0, colon).find(record.name) != std::string::npos) return true;
+        line_start = line_end + 1;
+    }
+    return false;
+}
+
+// A player would say: a cost takes the least valuable card, never the source. Every card of the catalogue is used
+// by the computer with no line kept, at every level, in its main phase and in its upkeep, on a board where its own
+// cards differ plainly in worth and on one where it has nothing but lands beside the card: what it gives up of its
+// own is never its stronger creature or artifact while the weaker one stands, and never the card itself unless its
+// text names it as what the cost gives.
+TEST_F(ComputerCosts, ACostTakesTheLeastValuableCardNeverTheSourceAtEveryLevel)
+{
+    std::map<std::string, std::string> wrong;
+    int given_up = 0;
+    for (int row = 5; row < CARD_FIRST_EFFECT_ROW; ++row) {
+        if (g_card_row_is_placeholder[row] || g_card_function_names[row] == nullptr) continue;
+        const std::string name =
+            std::string(g_card_function_names[row]) + " (" + global_cards_data[row].short_name + ")";
+        for (int level : vtest::kLevels)
+            for (bool bare : {false, true})
+                for (CostMoment moment : {CostMoment::Main, CostMoment::Upkeep}) {
+                    CostBoard b;
+                    const CostPaid paid = use(row, level, bare, moment, &b);
+                    if (!paid.used) continue;
+                    const std::string where =
+                        name + ", " + vtest::level_name(level) +
+                        (bare ? ", lands alone beside it" : ", a weak and a strong card of each kind") +
+                        (moment == CostMoment::Main ? ", main phase" : ", upkeep");
+                    const auto gave = [&](int slot) {
+                        for (int c : paid.left)
+                            if (c == slot) return true;
+                        for (int c : paid.tapped)
+                            if (c == slot) return true;
+                        return false;
+                    };
+                    for (const auto& [strong, weak] : {std::pair{b.strong_creature, b.weak_creature},
+                                                       std::pair{b.strong_artifact, b.weak_artifact}})
+                        if (strong != -1 && gave(strong) && !gave(weak))
+                            wrong[where] = "gave its stronger " +
+                                           std::string(strong == b.strong_creature ? "creature" : "artifact") +
+                                           " while the weaker one stood";
+                    given_up += static_cast<int>(paid.left.size() + paid.tapped.size());
+                    for (int c : paid.left)
+                        if (c == paid.source && !cost_names_itself(row)) wrong[where] = "gave up the card itself";
+                }
+    }
+    EXPECT_GT(given_up, 20) << "few cards gave anything up: the sweep does not reach the costs";
+    for (const auto& [card, what] : wrong) ADD_FAILURE() << card << ": " << what;
 }
 
 }  // namespace computer_choices

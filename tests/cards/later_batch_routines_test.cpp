@@ -22,7 +22,7 @@ TEST_F(LaterBatchTest, TheHumanPicksEachLandOnceAndTheyAreSacrificedTogether)
     human.pick(0, isle);   // refused: no fen
     human.pick(0, second);
     g_spell_fizzled = 0;
-    EXPECT_EQ(sacrifice_basic_land_type(0, 0, 2, FEN, 0), 1);
+    EXPECT_EQ(sacrifice_basic_land_type(0, -1, 2, FEN, 0), 1);
     EXPECT_FALSE(alive(0, first));
     EXPECT_FALSE(alive(0, second));
     EXPECT_TRUE(alive(0, isle));
@@ -40,7 +40,7 @@ TEST_F(LaterBatchTest, AFailedPickSacrificesNothingAndReleasesTheEarlierPicks)
     human.pick(0, first);
     human.cancel();
     g_spell_fizzled = 0;
-    EXPECT_EQ(sacrifice_basic_land_type(0, 0, 2, FEN, 0), 0);
+    EXPECT_EQ(sacrifice_basic_land_type(0, -1, 2, FEN, 0), 0);
     EXPECT_EQ(g_spell_fizzled, -1);
     EXPECT_TRUE(alive(0, first));
     EXPECT_TRUE(alive(0, first + 1));
@@ -48,13 +48,13 @@ TEST_F(LaterBatchTest, AFailedPickSacrificesNothingAndReleasesTheEarlierPicks)
     // The computer short of fens fails the same way.
     const int only = lands(1, COLOR_BLACK, 1);
     g_spell_fizzled = 0;
-    EXPECT_EQ(sacrifice_basic_land_type(1, 0, 2, FEN, 0), 0);
+    EXPECT_EQ(sacrifice_basic_land_type(1, -1, 2, FEN, 0), 0);
     EXPECT_TRUE(alive(1, only));
     EXPECT_EQ(card(1, only).state & (STATE_UNTARGETABLE | STATE_CHOSEN_MARK), 0u);
     // A cancelled cast stays cancelled: nothing is asked.
     human.requests.clear();
     g_spell_fizzled = 1;
-    EXPECT_EQ(sacrifice_basic_land_type(0, 0, 1, FEN, 0), 0);
+    EXPECT_EQ(sacrifice_basic_land_type(0, -1, 1, FEN, 0), 0);
     EXPECT_TRUE(human.requests.empty());
 }
 
@@ -64,7 +64,7 @@ TEST_F(LaterBatchTest, AtMostTwentyLandsAreAskedForAndTheSimulationShowsNothing)
     {
         Simulating simulation;
         g_spell_fizzled = 0;
-        EXPECT_EQ(sacrifice_basic_land_type(1, 0, 25, GROVE, 0), 1);
+        EXPECT_EQ(sacrifice_basic_land_type(1, -1, 25, GROVE, 0), 1);
         EXPECT_EQ(g_recorded_action_count, 20) << "one recorded pick per land";
     }
     EXPECT_EQ(count_row(1, basic_land_row(COLOR_GREEN)), 5);

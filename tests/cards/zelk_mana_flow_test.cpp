@@ -278,6 +278,57 @@ TEST_F(ManaFlowTest, TheMitrePaysAndDrawsOncePerDestroyedArtifactButNotForOnesGi
     EXPECT_EQ(tapped_fens, 6);
 }
 
+// A "whenever ..., you may pay" is answered at its event or lapses. Each of the three graveyard payers meets its
+// event when the payment does not happen there: its player has no untapped mana, or a person declines it. The mana
+// comes back and a later, unrelated card goes to the graveyard: nothing is paid for the earlier one, for the
+// computer's card as for the human's.
+TEST_F(ManaFlowTest, AGraveyardPaymentNotMadeAtItsEventLapses)
+{
+    enum class Missed { NoMana, Declined };
+    struct Payer {
+        const char* behaviour;
+        bool counts_creatures;  // the reliquary counts creatures (anyone's), the others their player's artifacts
+        int cost;
+    };
+    const Payer payers[] = {{"card_398", false, 1}, {"card_188", true, 1}, {"card_404", false, 3}};
+    for (const Payer& payer : payers)
+        for (const int player : {1, 0})
+            for (const Missed missed : {Missed::NoMana, Missed::Declined}) {
+                if (missed == Missed::Declined && player == 1) continue;  // the computer never declines
+                const char* why = missed == Missed::NoMana ? "no mana at its event" : "declined at its event";
+                SCOPED_TRACE(std::string(payer.behaviour) + (player == 1 ? ", the computer's" : ", the human's") +
+                             ", " + why);
+                TearDown();
+                screen = CardScreen{};
+                human = Human{};
+                SetUp();
+                const int row = row_of(payer.behaviour);
+                const int source = place(player, row);
+                const int first_land = lands(player, COLOR_BLACK, payer.cost);
+                set_library(player, {bear_row, bear_row, bear_row});
+                const int lost = place(player, payer.counts_creatures ? bear_row : golem_row);
+                // The later card: one the payer does not count.
+                const int unrelated = place(1 - player, payer.counts_creatures ? golem_row : bear_row);
+                if (missed == Missed::NoMana)
+                    for (int i = 0; i < payer.cost; ++i) card(player, first_land + i).state |= STATE_TAPPED;
+                reassess_all_cards_and_mana();
+                const int library = zone_size(global_library[player]);
+                kill_card(player, lost, KILL_DESTROY);
+                regenerate_or_graveyard_triggers();
+                EXPECT_EQ(g_life[player], 20) << "paid at its event";
+                EXPECT_EQ(zone_size(global_library[player]), library);
+
+                for (int i = 0; i < payer.cost; ++i) card(player, first_land + i).state &= ~STATE_TAPPED;
+                reassess_all_cards_and_mana();
+                if (player == 0) human.pick(0, source);  // a person who is offered it now takes it
+                kill_card(1 - player, unrelated, KILL_DESTROY);
+                regenerate_or_graveyard_triggers();
+                EXPECT_EQ(g_life[player], 20) << "paid later for the card lost before";
+                EXPECT_EQ(zone_size(global_library[player]), library) << "drew later for the card lost before";
+                EXPECT_FALSE(tapped(player, first_land)) << "spent mana later";
+            }
+}
+
 // ---- cards in and out ----------------------------------------------------------------------------------------------
 
 TEST_F(ManaFlowTest, TheCofferReplacesADrawWithAnyCardAndLeavesTheGame)
