@@ -24,6 +24,7 @@
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_support.h"
 #include "duelscreen/duel_dialog_look.h"
+#include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_hand_window.h"
 #include "duelscreen/duel_main_window.h"
@@ -601,8 +602,7 @@ void take_mulligan(HWND dialog)
     if (block->computer_condition == 0) {
         ValdrenneSleep(kMulliganTextDelayMs);
         show_item(dialog, OPENING_HAND_AFTER, true);
-        if (block->computer_redraws_too && g_duel_windows.hand[1] != nullptr)
-            SendMessageA(g_duel_windows.hand[1], DUEL_MSG_RESET, 0, 0);
+        if (block->computer_redraws_too) reset_duel_zone_window(g_duel_windows.hand[1]);
     }
     ValdrenneSetTimer(dialog, kFirstTimer, kMulliganCloseMs, nullptr);
 }
@@ -725,7 +725,9 @@ int run_duel_coin_flip_dialogs(int* out_starting_player, int* out_mulligan, int 
     if (out_other_mulligan != nullptr) *out_other_mulligan = opening.other_mulligan;
     g_duel_surface_reset_state = 0;
     if (computer_hand != nullptr) resize_duel_hand_window(computer_hand);
-    if (*out_mulligan && g_duel_windows.hand[0] != nullptr) PostMessageA(g_duel_windows.hand[0], DUEL_MSG_RESET, 0, 0);
+    // Emptied now, before the engine deals the new hand and the screen routes it: a reset that waited in the queue
+    // would come after those cards and leave the hand empty until the board next changed.
+    if (*out_mulligan) reset_duel_zone_window(g_duel_windows.hand[0]);
     if (g_duel_windows.main != nullptr) UpdateWindow(g_duel_windows.main);
     return 1;
 }

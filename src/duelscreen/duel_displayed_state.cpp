@@ -34,8 +34,8 @@ constexpr uint32_t kStateInPlay = 0x2;
 constexpr uint32_t kShownStateBits = 0xB31010;
 constexpr uint32_t kFlagInvisibleEffect = FLAG_HIDDEN_EFFECT;
 constexpr uint32_t kFlagHighlighted = 0x20000;
-// The hidden-effect-cards option the cards were last routed with (-1: none yet): switched, every card is routed
-// again at once, not only at the next change of the board.
+// The hidden-effect-cards option the cards were last routed with (-1: none yet, or a zone window was emptied
+// since): switched, every card is routed again at once, not only at the next change of the board.
 int g_routed_with_hidden_shown = -1;
 
 struct Locked {
@@ -207,6 +207,14 @@ void reset_duel_display_caches()
         g_duel_displayed.exile_count[p] = 0;
     }
     g_duel_displayed.stack_count = 0;
+}
+
+void reset_duel_zone_window(HWND window)
+{
+    if (window == nullptr) return;
+    SendMessageA(window, DUEL_MSG_RESET, 0, 0);
+    Locked lock;
+    g_routed_with_hidden_shown = -1;
 }
 
 int refresh_duel_display_cache()

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "duel/duel_types.h"
+#include "win32/win32_compat.h"
 
 constexpr int DISPLAYED_LIST_ENTRIES = 500;
 constexpr int DISPLAYED_STACK_ENTRIES = 32;
@@ -53,6 +54,11 @@ int refresh_duel_display_cache();
 // The refresh and its distribution to the zone windows (flags: 0 or bits 0x10/0x20 re-route the cards,
 // 0 or 0x20 also brings the card-holding windows up to date). The first argument is not used.
 void notify_duel_action(void* ignored, int flags);
+// Empties a hand or territory window of its card windows at once, and has the next notify route every card
+// again. Every reset of a zone window goes through here: the routing sends a card only when the board changed,
+// so a window emptied behind its back (or a reset that arrived after the cards were routed, as a posted one
+// does) would stay empty until the next change.
+void reset_duel_zone_window(HWND window);
 
 // 1 when (player, card) is not a displayed slot (player above 1 or slot above 150, both taken unsigned).
 int displayed_card_indices_invalid(int player, int card);

@@ -251,7 +251,7 @@ void start_duel(HWND window)
     } else {
         send(w.full_card, 1025, static_cast<WPARAM>(-1));
     }
-    for (HWND target : {w.hand[0], w.hand[1], w.territory[0], w.territory[1]}) send(target, DUEL_MSG_RESET);
+    for (HWND target : {w.hand[0], w.hand[1], w.territory[0], w.territory[1]}) reset_duel_zone_window(target);
     reset_duel_screen_state();
     g_phase_display_refresh_requested = -1;
     send(w.phase_display, DUEL_MSG_UPDATE);

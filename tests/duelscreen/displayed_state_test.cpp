@@ -223,6 +223,39 @@ TEST_F(DisplayedStateTest, SlotOneFiftyIsNeverRouted)
     EXPECT_EQ(get_displayed_card_state(0, 150), kInPlayBit);  // but copied and readable
 }
 
+// A zone window emptied (the start of a duel, a new opening hand) gets its cards back at the next notify, though the
+// board did not change since they were last routed: the new hand dealt may be the very cards of the old one.
+TEST_F(DisplayedStateTest, AZoneWindowEmptiedGetsItsCardsAgainAtTheNextNotifyThoughNothingChanged)
+{
+    const int creature = duelkit::row_with_type(2, 1);
+    ASSERT_GE(creature, 0);
+    live(0, 3).internal_card_id = creature;                 // in the human's hand
+    live(1, 4).internal_card_id = creature;                 // in the computer's hand
+    live(1, 4).state = 0x1000;
+    live(0, 5).internal_card_id = creature;                 // in play on each side
+    live(0, 5).state = kInPlayBit;
+    live(1, 6).internal_card_id = creature;
+    live(1, 6).state = kInPlayBit | 0x1000;
+    notify_duel_action(nullptr, 255);
+    const struct {
+        const char* window;
+        int player, card;
+    } zones[] = {{"hand0", 0, 3}, {"hand1", 1, 4}, {"terr0", 0, 5}, {"terr1", 1, 6}};
+    for (const auto& zone : zones) {
+        SCOPED_TRACE(zone.window);
+        received().clear();
+        notify_duel_action(nullptr, 255);
+        ASSERT_EQ(count(zone.window, 1034), 0) << "nothing changed: nothing is routed";
+        HWND window = nullptr;
+        for (const auto& [w, name] : names)
+            if (name == zone.window) window = w;
+        reset_duel_zone_window(window);
+        EXPECT_EQ(count(zone.window, 1036), 1) << "emptied at once, not after what is queued";
+        notify_duel_action(nullptr, 255);
+        EXPECT_NE(routed(zone.player, zone.card).find(std::string(zone.window) + ":show"), std::string::npos);
+    }
+}
+
 TEST_F(DisplayedStateTest, WhatEveryNotifySendsBesidesTheRouting)
 {
     // The first notify of a duel routes every slot, though the board did not change: no card was routed yet.
