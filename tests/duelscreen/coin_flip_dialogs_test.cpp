@@ -529,11 +529,11 @@ TEST_F(OpeningTest, TheWinnersChoiceDecidesWhoStartsAndANewHandIsPassedOn)
     EXPECT_EQ(starter, 1) << "the winner drew first";
     EXPECT_EQ(mulligan, 1);
     g_starting_player_was_random = 0;
-    // The hand's message was posted: it waits in the queue for the duel's loop.
+    // The hand was emptied before the dialogs returned, so before the engine deals the new hand; nothing of it
+    // waits in the queue to come after those cards.
+    EXPECT_EQ(g_hand_messages, std::vector<UINT>{DUEL_MSG_RESET});
     MSG msg{};
-    int resets = 0;
-    while (PeekMessageA(&msg, g_duel_windows.hand[0], DUEL_MSG_RESET, DUEL_MSG_RESET, PM_REMOVE)) ++resets;
-    EXPECT_EQ(resets, 1);
+    EXPECT_FALSE(PeekMessageA(&msg, g_duel_windows.hand[0], DUEL_MSG_RESET, DUEL_MSG_RESET, PM_REMOVE));
     ValdrenneDestroyWindow(g_duel_windows.hand[0]);
     g_duel_windows.hand[0] = human_hand;
 }
