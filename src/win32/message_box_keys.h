@@ -5,7 +5,9 @@
 // shows, turns Space into the box's default (its Return default, the button a Windows box has the focus on), and
 // gives the keyboard back to the window that had it as soon as a key answered the box (or once the box is gone). Enter
 // and Escape the box answers itself. The box's window stands a while after its answer, and keys given meanwhile come
-// to it: the watcher passes them on to the window that had the keyboard, as given.
+// to it: the watcher passes them on to the window that had the keyboard, as given. The box's process keeps none of
+// the game's connections to the display and ends with the game: a game that dies while its box stands takes its
+// windows and the box along, and lets go of the server if the watcher held it at that moment.
 #pragma once
 
 #include <SDL3/SDL.h>

@@ -1,7 +1,13 @@
 #include "win32/message_box_keys.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <atomic>
@@ -10,6 +16,7 @@
 #include <iterator>
 #include <mutex>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,6 +39,70 @@ constexpr int kLookMs = 5;
 // first; the watcher's own start is over before the box is asked for.
 std::mutex g_fork_guard;
 
+// The box's process draws on a connection of its own and ends with _exit, never with an exec: every descriptor this
+// process held at the fork stays open in it until it ends, and the X server keeps a client whose connection any
+// process still holds. Had it kept its copies, a game that died while a box stood would leave its windows on the
+// screen until the box was answered, and a game that died while the watcher held the server would leave every program
+// on the display waiting for good: the box's own teardown waits on the server too. So the box's process closes every
+// connection to the display it got from the game as it starts, and ends when the game does. What it needs is found
+// before the box is asked for: in the forked process, between the fork and SDL's code, only calls that take no lock
+// are sound.
+constexpr int kMostConnections = 16;
+struct BoxFork {
+    bool armed = false;
+    pid_t game = 0;
+    sockaddr_storage server{};  // the display's address, as every connection to it names its other end
+    socklen_t server_length = 0;
+    int connections[kMostConnections] = {};
+    int connection_count = 0;
+};
+BoxFork g_box_fork;  // written under the fork guard
+
+bool connected_to_display(int fd, const BoxFork& fork)
+{
+    sockaddr_storage peer;
+    socklen_t length = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || length != fork.server_length) return false;
+    const auto* a = reinterpret_cast<const unsigned char*>(&peer);
+    const auto* b = reinterpret_cast<const unsigned char*>(&fork.server);
+    for (socklen_t i = 0; i < length; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// This process's connections to the display (SDL's, the watcher's): each descriptor open now whose other end is the
+// display the watcher reached through its own.
+void arm_box_fork(int watcher_fd)
+{
+    BoxFork fork;
+    fork.game = getpid();
+    fork.server_length = sizeof fork.server;
+    if (getpeername(watcher_fd, reinterpret_cast<sockaddr*>(&fork.server), &fork.server_length) != 0) fork.server_length = 0;
+    const auto consider = [&](int fd) {
+        if (fork.server_length != 0 && fork.connection_count < kMostConnections && connected_to_display(fd, fork))
+            fork.connections[fork.connection_count++] = fd;
+    };
+    if (DIR* open_fds = opendir("/proc/self/fd")) {
+        while (const dirent* entry = readdir(open_fds)) {
+            char* end = nullptr;
+            const long fd = std::strtol(entry->d_name, &end, 10);
+            if (end != entry->d_name && *end == '\0' && fd != dirfd(open_fds)) consider(static_cast<int>(fd));
+        }
+        closedir(open_fds);
+    } else {
+        for (int fd = 0; fd < 1024; ++fd) consider(fd);
+    }
+    fork.armed = true;
+    const std::lock_guard<std::mutex> guard(g_fork_guard);
+    g_box_fork = fork;
+}
+
+void disarm_box_fork()
+{
+    const std::lock_guard<std::mutex> guard(g_fork_guard);
+    g_box_fork.armed = false;
+}
+
 void hold_fork_guard()
 {
     g_fork_guard.lock();
@@ -42,10 +113,39 @@ void free_fork_guard()
     g_fork_guard.unlock();
 }
 
+// The forked process of a box, before SDL's code runs in it. The game's death ends it: a box with no game to answer
+// would stand on the display for nobody. Every call here is one the forked copy of a threaded process may make.
+void start_box_process()
+{
+    const BoxFork& fork = g_box_fork;
+    if (fork.armed) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != fork.game) _exit(1);  // the game died before the line above
+        for (int i = 0; i < fork.connection_count; ++i)
+            if (connected_to_display(fork.connections[i], fork)) close(fork.connections[i]);
+    }
+    free_fork_guard();
+}
+
 void install_fork_guard()
 {
-    static const int installed = pthread_atfork(hold_fork_guard, free_fork_guard, free_fork_guard);
+    static const int installed = pthread_atfork(hold_fork_guard, free_fork_guard, start_box_process);
     (void)installed;
+}
+
+// For the tests alone: the file the watcher creates once it holds the server after a box's answer, where it then
+// stands for good, so that a test can end the game at that moment (empty: the watcher never stands).
+std::string hold_server_mark()
+{
+    const char* mark = std::getenv("VALDRENNE_TEST_HOLD_SERVER");
+    return mark != nullptr ? mark : "";
+}
+
+[[noreturn]] void stand_holding_server(const std::string& mark)
+{
+    const int fd = open(mark.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) close(fd);
+    for (;;) pause();
 }
 
 struct Watcher {
@@ -68,6 +168,7 @@ struct Watcher {
     // Keys given to the box's window after its answer and not yet passed on to the window that had the keyboard.
     std::vector<xcb_key_press_event_t> held;
     xcb_atom_t wm_state = XCB_ATOM_NONE;
+    std::string hold_mark;  // see hold_server_mark
 };
 
 // The keycode the keyboard gives the keysym (0 when none does).
@@ -257,7 +358,8 @@ void read_events(Watcher* w, xcb_window_t box)
 // The keyboard goes back to the window that had it, and the keys the box's window got after its answer follow it
 // there. The server is held meanwhile: a key given while the focus moves would reach that window ahead of keys given
 // before it. The focus request's answer comes after every event the server sent before it: every key the box's window
-// got is read here, the answer among them if the watcher had not read it yet.
+// got is read here, the answer among them if the watcher had not read it yet. Only this process holds the watcher's
+// connection (the box's process closed its copy as it started): a game that dies meanwhile lets go of the server.
 void give_back(Watcher* w, xcb_window_t box)
 {
     xcb_connection_t* c = w->c;
@@ -266,6 +368,7 @@ void give_back(Watcher* w, xcb_window_t box)
     w->given_back = true;
     read_events(w, box);
     pass_on_held(w);
+    if (!w->hold_mark.empty()) stand_holding_server(w->hold_mark);
     xcb_ungrab_server(c);
     xcb_flush(c);
 }
@@ -337,6 +440,7 @@ void* valdrenne_message_box_keys_begin()
     w->escape = keycode_of(w->c, kEscape);
     w->keypad_enter = keycode_of(w->c, kKeypadEnter);
     w->wm_state = atom(w->c, "WM_STATE");
+    w->hold_mark = hold_server_mark();
     install_fork_guard();
     w->started = SDL_CreateSemaphore(0);
     if (w->started != nullptr) w->thread = SDL_CreateThread(watch, "message box keys", w);
@@ -345,6 +449,7 @@ void* valdrenne_message_box_keys_begin()
         return nullptr;
     }
     SDL_WaitSemaphore(w->started);
+    arm_box_fork(xcb_get_file_descriptor(w->c));
     return w;
 }
 
@@ -352,6 +457,7 @@ uint32_t valdrenne_message_box_keys_end(void* watcher)
 {
     Watcher* w = static_cast<Watcher*>(watcher);
     if (w == nullptr) return 0;
+    disarm_box_fork();
     w->done.store(true);
     SDL_WaitThread(w->thread, nullptr);
     const uint32_t answered_at = w->answered_at;

@@ -1,12 +1,22 @@
-// The deck builder in a real window, driven only with real X input from outside the program, as a player meets it:
-// the world's deck builder only shows the deck (a press on a card is answered with a word why in a message box, no
-// card follows the mouse, and a double click on the deck builder while the box is up does nothing; the box takes the
-// keyboard, and answers Enter, Escape and Space as well as a click); a town's deck builder moves a card out of the deck and back in with the mouse, asks how many copies
-// a Shift-drag moves over the deck builder as it stood, takes the first drag after a deck button whose pointer
-// jumps straight to the strip, and shows a statistics table whose rows and columns are labelled in place; a game
-// loaded with its second deck playing opens the world's deck builder on that deck.
+// The deck builder in a real window, driven only with real X input from outside the program, as a player meets it: the
+// world's deck builder only shows the deck (a press on a card is answered with a word why in a message box, no card
+// follows the mouse, and a double click on the deck builder while the box is up does nothing; the box takes the
+// keyboard, and answers Enter, Escape and Space as well as a click; a game killed with the box up leaves nothing of its
+// own on the display, which goes on answering); a town's deck builder moves a card out of the deck and back in with the
+// mouse, asks how many copies a Shift-drag moves over the deck builder as it stood, takes the first drag after a deck
+// button whose pointer jumps straight to the strip, and shows a statistics table whose rows and columns are labelled in
+// place; a game loaded with its second deck playing opens the world's deck builder on that deck.
+#include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "game_steps_kit.h"
@@ -343,6 +353,128 @@ TEST_F(DeckBuilder, TheWordWhyACardStaysIsAnsweredWithEnterEscapeOrSpace)
     ASSERT_FALSE(g->wait_for("the box answered with the first key", [&](const Frame&) { return g->unmapped(last.window.id) > last_went; })
                      .empty());
     ASSERT_FALSE(g->wait_for("back in the world by the second key", world_screen).empty()) << "the key given after the box's answer was lost";
+}
+
+// What /proc says of a process: its state letter and its parent ('?' and -1 when it is gone).
+std::pair<char, pid_t> process_status(pid_t pid)
+{
+    FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (stat == nullptr) return {'?', -1};
+    char line[512] = {};
+    const size_t n = std::fread(line, 1, sizeof line - 1, stat);
+    std::fclose(stat);
+    line[n] = '\0';
+    // "pid (name) state parent ...": the name may hold anything, its last parenthesis ends it.
+    const char* after_name = std::strrchr(line, ')');
+    char state = '?';
+    int parent = -1;
+    if (after_name == nullptr || std::sscanf(after_name + 1, " %c %d", &state, &parent) != 2) return {'?', -1};
+    return {state, static_cast<pid_t>(parent)};
+}
+
+std::vector<pid_t> child_processes(pid_t parent)
+{
+    std::vector<pid_t> children;
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) return children;
+    while (const dirent* entry = readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        if (pid > 0 && process_status(pid).second == parent) children.push_back(pid);
+    }
+    closedir(proc);
+    return children;
+}
+
+// Gone, or ended and waiting for whoever took it over to collect it.
+bool process_ended(pid_t pid)
+{
+    const char state = process_status(pid).first;
+    return state == '?' || state == 'Z' || state == 'X';
+}
+
+// A window goes, and a process ends, a moment after the game dies; the bound only ends a run where they never do.
+constexpr int kGoneSeconds = 60;
+
+bool within(int seconds, const std::function<bool()>& test)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    while (!test()) {
+        if (Clock::now() > deadline) return false;
+        pause_ms(20);
+    }
+    return true;
+}
+
+// The top-level windows on the display, shown or not.
+int windows_on(Display* d)
+{
+    Window root, parent, *children = nullptr;
+    unsigned int n = 0;
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n) == 0) return -1;
+    if (children != nullptr) XFree(children);
+    return static_cast<int>(n);
+}
+
+bool window_stands(Display* d, unsigned long id)
+{
+    XWindowAttributes a;
+    return XGetWindowAttributes(d, id, &a) != 0;
+}
+
+// A game that dies while its message box stands leaves nothing of its own on the display: its windows go with it, and
+// so do the box and the box's process, which the game forked and which has no one left to answer. One that dies in the
+// moment the watcher of the box's keys holds the X server, after a key answered the box, leaves the display answering
+// every other program. For that moment the box's process is held still, as a loaded machine may hold it: its teardown
+// waits on the held server, but it may be over before the server is held, and then nothing of the game's stays in it.
+TEST_F(DeckBuilder, AGameKilledWithItsBoxUpLeavesTheDisplayAnsweringWithNothingOfItsOwnOnIt)
+{
+    const std::string xdotool = find_program("xdotool");
+    const struct {
+        const char* name;
+        bool answered;
+    } cases[] = {{"its box standing", false}, {"the server held after its box's answer", true}};
+    for (const auto& [name, answered] : cases) {
+        SCOPED_TRACE(name);
+        const std::string mark = scratch_.file(std::string("server held ") + (answered ? "answered" : "standing"));
+        Game g(*server_, data_, user_, shots_, vtest::Environment{{"VALDRENNE_SEED", "7"}, {"VALDRENNE_TEST_HOLD_SERVER", mark}});
+        g.start(std::string("killed with ") + name);
+        start_new_game(g);
+        if (HasFatalFailure()) return;
+        ASSERT_FALSE(act_until(g, [&] { g.click(48, 157); }, "the world's deck builder", deck_builder_screen).empty());
+        g.move(kRodArtX, kRodArtY);
+        g.press();
+        const MessageBox box = wait_message_box(g, "the word why the card stays");
+        g.release();
+        ASSERT_NE(box.window.id, 0u);
+        const std::vector<pid_t> children = child_processes(g.pid());
+        ASSERT_EQ(children.size(), 1u) << "the game's one child process is the box's";
+        const pid_t box_process = children[0];
+        pid_t key = -1;
+        if (answered) {
+            ASSERT_FALSE(g.wait_for("the keyboard on the box", [&](const Frame&) { return g.keyboard() == box.window.id; }).empty());
+            kill(box_process, SIGSTOP);
+            // The key's tool asks the server more after the key, and waits while the watcher holds it.
+            key = spawn(xdotool, {"key", "Return"}, {{"DISPLAY", server_->name()}});
+            // Nothing asks the server anything from here until it is seen to answer again.
+            EXPECT_TRUE(within(kHungSeconds, [&] { return access(mark.c_str(), F_OK) == 0 || !g.running(); }));
+            ASSERT_EQ(access(mark.c_str(), F_OK), 0) << "the watcher did not come to hold the server after the box's answer";
+        }
+        g.kill_now();
+        const pid_t probe = spawn(xdotool, {"getmouselocation"}, {{"DISPLAY", server_->name()}});
+        const int probed = wait_program(probe, kGoneSeconds);
+        if (probed == -1) stop_program(probe);
+        EXPECT_EQ(probed, 0) << "the display answers no other program after the game died";
+        // A box's process that kept the server held keeps this run from its own looks: it goes first.
+        if (probed != 0) kill(box_process, SIGKILL);
+        if (key > 0 && wait_program(key, kGoneSeconds) == -1) stop_program(key);
+        Display* d = server_->display();
+        EXPECT_TRUE(within(kGoneSeconds, [&] { return windows_on(d) == 0; }))
+            << windows_on(d) << " windows stand on the display after the game died; the game's window "
+            << (window_stands(d, g.window()) ? "among them" : "gone") << ", the box's " << (window_stands(d, box.window.id) ? "among them" : "gone");
+        const bool ended = within(kGoneSeconds, [&] { return process_ended(box_process); });
+        EXPECT_TRUE(ended) << "the box's process stands on after the game died";
+        if (!ended) kill(box_process, SIGKILL);
+    }
 }
 
 }  // namespace

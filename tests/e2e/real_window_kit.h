@@ -392,6 +392,12 @@ public:
     {
         if (pid_ > 0) kill(pid_, SIGCONT);
     }
+    // The program killed where it stands, as a crash or the system ends a program: nothing of its own runs after.
+    void kill_now()
+    {
+        stop_program(pid_);
+        pid_ = -1;
+    }
     void key_down(const std::string& name) const { xdotool({"keydown", name}); }
     void key_up(const std::string& name) const { xdotool({"keyup", name}); }
     void type(const std::string& text) const { xdotool({"type", "--delay", "80", text}); }
@@ -474,6 +480,8 @@ public:
     }
     // The program's top-level window.
     unsigned long window() const { return window_; }
+    // The program's process (-1 once it has ended).
+    pid_t pid() const { return pid_; }
     std::string errors() const { return vtest::read_file(err_path_); }
     std::string output() const { return vtest::read_file(out_path_); }
 
