@@ -187,6 +187,7 @@ void leave_input_of_the_screens_before()
 // The snapshot from the words the pump has just written and the next recorded button event.
 void take_mouse_snapshot()
 {
+    valdrenne_input_screen_reads();
     if (!g_legacy_mouse_active) {
         g_mouse_x_snapshot = g_mouse_y_snapshot = g_mouse_button_mask_snapshot = 0;
         return;
@@ -424,10 +425,10 @@ namespace {
 void clear_input(bool screen_opens)
 {
     // What the screen before was given is dropped: the keys and clicks given up to the last input a screen took, and
-    // the release of a button whose press it took. A screen that opens here is on view from the next frame presented
-    // (or from the first frame of the animation that opened it): what was given before that, while the screen before
-    // showed or closed, while this one was made or while the pumps here waited for a release, answers nothing on it,
-    // and the screens drop it as they read (the input layer's rule).
+    // the release of a button whose press it took. A screen that opens here is on view from the next frame presented:
+    // what was given before that, while the screen before showed or closed, while this one was made or an animation
+    // brought it, or while the pumps here waited for a release, answers nothing on it, and the screens drop it as they
+    // read (the input layer's rule).
     if (screen_opens) valdrenne_input_screen_changed();
     DropStaleQueuedKeyInput();
     if (!g_legacy_mouse_active) return;

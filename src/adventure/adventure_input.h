@@ -38,7 +38,7 @@ void RunAdventureHostPump();
 // happened, and a screen meets them one at a time, in order, as it takes its snapshots. A press is held, for the
 // screens, from the snapshot that delivers it to the one that delivers its release, so a screen that acts while a
 // button is held and one that acts on the release both see every click: a press and release that came in one
-// poll, or a click given while the screen's opening zoom or dissolve showed it (pumps that take no snapshot). Whether a screen takes an event is decided as the snapshot delivers it, by the
+// poll, or a click given while a delay pumped (pumps that take no snapshot). Whether a screen takes an event is decided as the snapshot delivers it, by the
 // gesture rules of the input layer (win32/input_gestures.h): the second press of a double click whose first press
 // another screen took is dropped with its release, and so is the release of a press a screen that has since changed
 // took; a press given before the screen was on view (win32/input_gestures.h) is dropped with its release. The first
@@ -93,9 +93,9 @@ void ClearQueuedKeyInput();
 // from it has closed back to. Drops what the screen before left: the keys and the presses given up to the last key or
 // click a screen took (with the presses' releases), the repeats of a held key, a release already delivered, and the
 // release of a button whose press was delivered, pumping until it comes. The screen is on view from the next frame
-// presented, or from the first frame of the animation that opened it (a zoom, a dissolve): a key or click given
-// before that (while the screen before showed or closed, or this one was made) answers nothing on it, and the
-// screens drop it as they read; one given once it is on view is its own. The second press of a double click whose
+// presented: a key or click given before that (while the screen before showed or closed, while this one was made, or
+// while the animation that brought it, a zoom or a dissolve, played) answers nothing on it, and the screens drop it
+// as they read; one given once it is on view is its own. The second press of a double click whose
 // first press went to the screen before is none of its either: a double click is one gesture.
 void ClearInputAndWaitForMouseRelease();
 // The same between two steps of one screen that goes on (the board's walk, a list clicked again): the screen is the

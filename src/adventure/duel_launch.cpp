@@ -18,6 +18,7 @@
 #include "adventure/creature_decks.h"
 #include "adventure/pool_gains.h"
 #include "adventure/screen_kit.h"
+#include "adventure/screen_opening.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_records.h"
 #include "adventure/world_travel.h"
@@ -361,8 +362,15 @@ void DrawCreaturePortrait(int creature_type, int x, int y, int dimmed, int revea
         BlitGraphicsRect(&one, cx, cy, corner, corner, &screen, px, py);
     } else {
         BlitGraphicsRect(&one, cx, cy, corner, corner, &one, px, py);
-        dissolve_from_page1(px, py, corner, corner, 3);
-        if (reveal == 1) dissolve_from_page1(x - plate_w / 2 + S(11), y, plate_w - 2 * S(11), plate_h, 2);
+        // The words that tell who came stand over the encounter once the portrait is whole.
+        struct Reveal {
+            int px, py, corner, reveal, plate_x, y, plate_w, plate_h;
+        } const what{px, py, corner, reveal, x - plate_w / 2 + S(11), y, plate_w - 2 * S(11), plate_h};
+        PlayScreenOpening(SCREEN_OPENING_PORTRAIT_DISSOLVE, [](const void* p) {
+            const Reveal& r = *static_cast<const Reveal*>(p);
+            dissolve_from_page1(r.px, r.py, r.corner, r.corner, 3);
+            if (r.reveal == 1) dissolve_from_page1(r.plate_x, r.y, r.plate_w, r.plate_h, 2);
+        }, &what);
     }
     FreeSpriteBlob(block);
 }

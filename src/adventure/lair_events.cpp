@@ -22,6 +22,7 @@
 #include "adventure/shop_screen.h"
 #include "adventure/valdrenne.h"
 #include "adventure/screen_kit.h"
+#include "adventure/screen_opening.h"
 #include "adventure/visit_screen.h"
 #include "adventure/wiseman_advice.h"
 #include "adventure/world_panels.h"
@@ -39,7 +40,6 @@
 #include "duel/duel_handoff.h"
 #include "duel/duel_support.h"
 #include "duel/next_duel_promises.h"
-#include "win32/input_gestures.h"
 #include "win32/magsnd_sdl_adapter.h"
 
 
@@ -513,15 +513,16 @@ void DrawLairScreen(int colour)
 
 void ShowLairBackdropTransition(const char* picture)
 {
-    // The dissolve's first frame shows the lair: what is given from then on is the lair's.
-    valdrenne_input_view_opening();
-    LoadLairBackdrop(picture);
-    const int x = ScaleUiCoordinate(VISIT_BACKDROP_X), y = ScaleUiCoordinate(VISIT_BACKDROP_Y);
-    const int w = ScaleUiCoordinate(VISIT_BACKDROP_W), h = ScaleUiCoordinate(VISIT_BACKDROP_H);
-    if (g_graphics_pages[1] != nullptr && global_main_hdc != nullptr)
-        BlitRectByRandomTileOrder(global_main_hdc, x, y, w, h, 5, 5, g_graphics_pages[1]->dc, x, y);
-    RestoreVisitBackdrop();
-    DelayUiTicks(45);
+    // What the lair holds (its card, its words) comes once the dissolve and the pause on the bare picture are over.
+    PlayScreenOpening(SCREEN_OPENING_LAIR_DISSOLVE, [](const void* what) {
+        LoadLairBackdrop(static_cast<const char*>(what));
+        const int x = ScaleUiCoordinate(VISIT_BACKDROP_X), y = ScaleUiCoordinate(VISIT_BACKDROP_Y);
+        const int w = ScaleUiCoordinate(VISIT_BACKDROP_W), h = ScaleUiCoordinate(VISIT_BACKDROP_H);
+        if (g_graphics_pages[1] != nullptr && global_main_hdc != nullptr)
+            BlitRectByRandomTileOrder(global_main_hdc, x, y, w, h, 5, 5, g_graphics_pages[1]->dc, x, y);
+        RestoreVisitBackdrop();
+        DelayUiTicks(45);
+    }, picture);
 }
 
 int ChooseLairEventKind()

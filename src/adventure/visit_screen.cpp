@@ -13,6 +13,7 @@
 #include "adventure/world_interface.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_records.h"
+#include "adventure/screen_opening.h"
 #include "art/cardartlib_main.h"
 #include "art/drawcardlib_main.h"
 #include "art/fileio.h"
@@ -23,7 +24,6 @@
 #include "data/checked_format.h"
 #include "duel/duel_support.h"
 #include "win32/clock.h"
-#include "win32/input_gestures.h"
 #include "win32/winbase_compat.h"
 
 int32_t g_town_menu_show_tooltips = 0;
@@ -127,13 +127,16 @@ void ShowFullScreenPicture(const char* picture, int reveal_tile)
     LoadPcxResource(1, 0, top, picture, nullptr);
     ScreenKitStretch(1, 0, top, 640, 480, 1, 0, 0, global_screen_width, global_screen_height);
     const GraphicsPage* one = g_graphics_pages[1];
-    // The picture dissolving in is the screen coming: what is given from its first frame on is that screen's.
-    if (reveal_tile > 0) valdrenne_input_view_opening();
-    if (reveal_tile > 0 && one != nullptr && global_main_hdc != nullptr)
-        BlitRectByRandomTileOrderInPlace(global_main_hdc, 0, 0, global_screen_width, global_screen_height, reveal_tile,
-                                         reveal_tile, one->dc);
-    else
+    if (reveal_tile > 0 && one != nullptr && global_main_hdc != nullptr) {
+        // The picture dissolving in brings a screen whose words or card come over it once it is whole.
+        PlayScreenOpening(SCREEN_OPENING_PICTURE_DISSOLVE, [](const void* tile) {
+            const int t = *static_cast<const int*>(tile);
+            const GraphicsPage* page = g_graphics_pages[1];
+            BlitRectByRandomTileOrderInPlace(global_main_hdc, 0, 0, global_screen_width, global_screen_height, t, t, page->dc);
+        }, &reveal_tile);
+    } else {
         ScreenKitCopy(1, 0, 0, global_screen_width, global_screen_height, 0, 0, 0);
+    }
 }
 
 void ShowDefeatNotice(int creature_type)
@@ -288,10 +291,10 @@ void LoadVisitBackdropAndCopyToPage0(const char* picture)
     RestoreVisitBackdrop();
 }
 
-void AnimateVisitBackdropZoomIn(const char* picture)
+namespace {
+
+void zoom_backdrop_in(const char* picture)
 {
-    // The zoom's first frame shows the place: what is given from then on is the place's.
-    valdrenne_input_view_opening();
     const int top = global_screen_height - VISIT_BACKDROP_H;
     LoadPcxResource(1, 0, top, picture, nullptr);
     const int full_w = ScaleUiCoordinateFrom320(256), full_h = ScaleUiY240(140), centre_y = ScaleUiY240(94);
@@ -316,9 +319,8 @@ void AnimateVisitBackdropZoomIn(const char* picture)
     RestoreVisitBackdrop();
 }
 
-void ShowWizardVisitBackdrop(const char* picture)
+void sweep_wizard_backdrop_in(const char* picture)
 {
-    valdrenne_input_view_opening();
     load_backdrop_into_page1(picture);
     PageBounds one = ScreenKitPage(1, 0);
     DrawVisitScreenOverlays(&one);
@@ -328,6 +330,22 @@ void ShowWizardVisitBackdrop(const char* picture)
     if (page != nullptr && global_main_hdc != nullptr)
         BlitRectByStaggeredRandomTileOrder(global_main_hdc, x, y, w, h, 32, 3, 8, 8, page->dc);
     RestoreVisitBackdrop();
+}
+
+}  // namespace
+
+void AnimateVisitBackdropZoomIn(const char* picture)
+{
+    // The place's buttons or words come once the zoom is over: its frames answer nothing.
+    PlayScreenOpening(SCREEN_OPENING_BACKDROP_ZOOM, [](const void* what) { zoom_backdrop_in(static_cast<const char*>(what)); },
+                      picture);
+}
+
+void ShowWizardVisitBackdrop(const char* picture)
+{
+    // The wizard's words come once the sweep is over (it plays within the call, presenting no frame of its own).
+    PlayScreenOpening(SCREEN_OPENING_WIZARD_SWEEP, [](const void* what) { sweep_wizard_backdrop_in(static_cast<const char*>(what)); },
+                      picture);
 }
 
 // ---- the town's icons ------------------------------------------------------------------------------------------------

@@ -65,6 +65,7 @@ bool given_before_view(int32_t index)
 // screen: only a new press answers it.
 void drop_keys_not_given_to_the_screen()
 {
+    valdrenne_input_screen_reads();
     int32_t count = queued();
     for (int32_t i = 0; i < count;) {
         const bool before = given_before_view(i);

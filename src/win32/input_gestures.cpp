@@ -120,19 +120,17 @@ Press* find(uint32_t tag)
 
 uint32_t g_frames = 0;     // frames presented
 uint32_t g_view_from = 0;  // the frame the screen showing now came on view with
-// An opening animation brought on view a screen that has taken no input since: it is still opening.
-bool g_view_opening = false;
+// Animations playing (they nest), and the frames the outermost has presented.
+int g_animations = 0;
+uint32_t g_animation_frames = 0;
+// An animation brought a screen that has not begun to wait for input: its controls may not be drawn yet.
+bool g_view_awaits_wait = false;
+void (*g_animation_hook)(int) = nullptr;
 
 // Frame counts only grow; the difference reads them right across a wrap.
 bool before_view(uint32_t stamp)
 {
-    return static_cast<int32_t>(stamp - g_view_from) < 0;
-}
-
-// A screen took input: an opening animation's screen has opened, and the next screen that comes is another.
-void input_taken()
-{
-    g_view_opening = false;
+    return g_animations > 0 || g_view_awaits_wait || static_cast<int32_t>(stamp - g_view_from) < 0;
 }
 
 // The window modes' key press, its repeats and its text, judged as the pump reads them (defined with the keys).
@@ -325,7 +323,6 @@ int valdrenne_input_gesture_take(uint32_t tag, int down)
     p->taken = true;
     p->taken_under = g_screen_count;
     ++g_presses_taken;
-    input_taken();
     return 0;
 }
 
@@ -489,7 +486,6 @@ uint32_t valdrenne_input_key_given(int32_t key, int repeat)
 
 void valdrenne_input_key_taken(uint32_t tag)
 {
-    input_taken();
     KeyPress* k = find_key(tag);
     if (k == nullptr || k->taken || k->discarded) return;
     k->taken = true;
@@ -551,6 +547,7 @@ bool window_key_dropped(const SDL_Event* event)
 void valdrenne_input_frame_presented()
 {
     ++g_frames;
+    if (g_animations > 0 && g_animation_hook != nullptr) g_animation_hook(static_cast<int>(++g_animation_frames));
 }
 
 uint32_t valdrenne_input_frames_presented()
@@ -560,16 +557,41 @@ uint32_t valdrenne_input_frames_presented()
 
 void valdrenne_input_view_changed()
 {
-    // The screen an opening animation has shown is made on and opens while it shows: it stays on view.
-    if (!g_view_opening) g_view_from = g_frames + 1;
+    g_view_from = g_frames + 1;
+    // The screen waits now, its controls drawn: an animation still playing keeps it off view until it ends.
+    if (g_animations == 0) g_view_awaits_wait = false;
 }
 
-void valdrenne_input_view_opening()
+void valdrenne_input_animation_begins()
 {
-    // A second animation of the same opening (the plate after the picture) goes on showing the same screen.
-    if (g_view_opening) return;
+    if (g_animations++ == 0) g_animation_frames = 0;
+}
+
+void valdrenne_input_animation_ends()
+{
+    if (g_animations == 0) return;
+    if (g_animations == 1 && g_animation_hook != nullptr) g_animation_hook(0);
+    if (--g_animations > 0) return;
+    // The screen the animation brought is drawn whole only by the time it waits for input.
+    g_view_awaits_wait = true;
     g_view_from = g_frames + 1;
-    g_view_opening = true;
+}
+
+int valdrenne_input_animation_playing()
+{
+    return g_animations > 0 ? 1 : 0;
+}
+
+void valdrenne_input_screen_reads()
+{
+    if (g_animations > 0 || !g_view_awaits_wait) return;
+    g_view_awaits_wait = false;
+    g_view_from = g_frames + 1;
+}
+
+void valdrenne_input_set_animation_hook(void (*hook)(int frame))
+{
+    g_animation_hook = hook;
 }
 
 int valdrenne_input_given_before_view(uint32_t stamp)
@@ -586,7 +608,9 @@ void valdrenne_input_gestures_reset()
 {
     g_frames = 0;
     g_view_from = 0;
-    g_view_opening = false;
+    g_animations = 0;
+    g_animation_frames = 0;
+    g_view_awaits_wait = false;
     g_last_window_key_dropped = false;
     g_presses_taken = 0;
     for (KeyPress& k : g_key_ledger) k = KeyPress{};

@@ -136,10 +136,11 @@ int valdrenne_input_key_repeat_refused(uint32_t tag);
 int valdrenne_input_key_event_refused(const SDL_Event* event);
 
 // ---- the view: what a player could see when the input was given -----------------------------------------------------
-// A screen answers only input given to it. It is on view from the first frame presented after it came; a key or a
-// click given before that (while the screen before showed, closed or answered, or while this one was being made)
-// was given to what the player saw then, and answers nothing on it, as a held key's repeats already do. Input given
-// once it is on view is its own, whenever the screen reads it.
+// A screen answers only input given to it. It is on view from the first frame presented that shows what answers the
+// input (its buttons, its card, its words); a key or a click given before that (while the screen before showed,
+// closed or answered, while this one was made, or while an animation brought it) was given to what the player saw
+// then, and answers nothing on it, as a held key's repeats already do. Input given once it is on view is its own,
+// whenever the screen reads it.
 //
 // "Given before" is told by the frames, as the player sees them: every pump reads the input that came, then presents
 // its frame, so input a pump reads was given before that pump's frame was on view. Each input read carries the count
@@ -147,24 +148,36 @@ int valdrenne_input_key_event_refused(const SDL_Event* event);
 // showing now came on view with was given before it.
 //
 // A screen comes wherever the count of screens above changes (valdrenne_input_screen_changed): it is on view from the
-// next frame presented. A screen that opens with an animation that shows it (a zoom, a dissolve) is on view from the
-// animation's first frame, and stays so while it is made and opens (its first wait, its panels), until it takes
-// input.
+// next frame presented, its controls being drawn by then (the places that count a screen are its waits and panels).
+// A screen that an animation brings (a zoom, a dissolve) is not on view during the animation's frames, which show a
+// picture without what will answer: it is on view from the first frame presented once it waits for input (its first
+// wait, its panel, or its first look for input, whichever comes first).
 //
 // Every pump calls this once it has presented its frame (whether or not it had one to present): the count moves.
 void valdrenne_input_frame_presented();
 // Frames presented so far: the stamp of input read now.
 uint32_t valdrenne_input_frames_presented();
-// The frames presented from now on show the screen anew (what the frames before showed is gone, as after a wait
-// whose frames showed the screen before it opened): it is on view from the next one, unless it is still opening.
+// The frames presented from now on show the screen anew, with what answers its input (what the frames before showed
+// is gone, as after a wait whose frames showed the screen before it opened): it is on view from the next one.
 void valdrenne_input_view_changed();
-// An animation that shows a screen coming (its opening zoom or dissolve) presents its first frame next: the screen is
-// on view from it (from the first one, when the screen is still opening).
-void valdrenne_input_view_opening();
+// An animation that brings a screen (its zoom or dissolve) presents its frames from now until the matching end: no
+// input given while it plays answers anything, and the screen it brings is on view only once it waits for input
+// (above). Animations may nest; the outermost end counts.
+void valdrenne_input_animation_begins();
+void valdrenne_input_animation_ends();
+// 1 while an animation plays.
+int valdrenne_input_animation_playing();
+// A screen looks for input (its snapshot of the mouse, its key queue): a screen an animation brought, whose wait had
+// not begun, waits from here, and is on view from the next frame presented.
+void valdrenne_input_screen_reads();
+// Test seam: called at each frame an animation presents, with its number in the animation (1, 2, ...), and at the
+// animation's end with 0, after its last frame and before the screen it brings is drawn whole (none by default; NULL
+// puts none back): a test gives input there as a player would while the animation plays.
+void valdrenne_input_set_animation_hook(void (*hook)(int frame));
 // 1 when input read with this stamp was given before the screen showing now was on view.
 int valdrenne_input_given_before_view(uint32_t stamp);
-// 1 while the screen showing now has had no frame presented: whatever is given now was given before it showed (a
-// script, which gives input to what it sees, waits).
+// 1 while the screen showing now is not on view: whatever is given now was given before it showed (a script, which
+// gives input to what it sees, waits).
 int valdrenne_input_view_pending();
 
 // Forgets every press and every count (tests; a process that starts a new run).

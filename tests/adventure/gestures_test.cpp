@@ -182,7 +182,16 @@ std::vector<WorldRow> world_rows()
              });
          },
          false},
-        {"a click while the town animates in", [] { script().wait(3); script().click(leave_town().x, leave_town().y); }, false},
+        // Given while the town zooms in, before its buttons show: it answers nothing, and the town is left by the click
+        // given once they show.
+        {"a click while the town animates in, and one once it shows",
+         [] {
+             script().wait(3);
+             script().click(leave_town().x, leave_town().y);
+             settle_town();
+             script().click(leave_town().x, leave_town().y);
+         },
+         false},
         // Given while the town showed: the world, which shows after it, asks nothing.
         {"a key given with the closing click, in one poll",
          [] {

@@ -1,8 +1,8 @@
 // Every adventure screen with a loop answers only input given to it. A click or keys given before the screen was on
 // view (with the input that led to it, or while the screen before closed back to it: before its first frame) answer
 // nothing on it, and the same input given once the screen has settled is answered, once. A screen that opens with an
-// animation that shows it (a zoom, a dissolve) answers what is given from the animation's first frame on, though its
-// loop reads input only after the animation. And a click given in one batch once the screen shows is answered. Each
+// animation (a zoom, a dissolve) answers nothing given while the animation plays, whose frames show a picture without
+// what will answer. And a click given in one batch once the screen shows is answered. Each
 // row reaches its screen in the program's own code, gives the input at one of those moments, finishes the route once
 // the screen took it, and checks what the screen did with it. Input given before the screen showed comes after the
 // screen before was done with its own, which it leaves behind as the program does (the release of the click that
@@ -79,13 +79,6 @@ bool none_of_the_given_input_was_taken()
     return static_cast<int32_t>(g_input_taken_mark - g_first_given) < 0;
 }
 
-// The input given waits whole: none of it was met by a screen (what the screen before left may be gone).
-bool given_input_waits()
-{
-    const Waiting w = waiting();
-    return w == g_given || w == Waiting{g_given.events - g_left.events, g_given.keys - g_left.keys};
-}
-
 // Runs `then` in the first pump in which no button event waits in the record and no key in the queue: the screen has
 // taken what was given (or dropped it). Looked at once a pump, a bounded number of times.
 void once_taken(std::function<void()> then, int tries = 5000)
@@ -129,7 +122,7 @@ struct Row {
     std::function<void()> after_keys;
     std::function<bool(int)> keyed;
     int settle;  // pumps after which the screen shows, opened and waiting
-    bool opens;  // frames that take no input (a zoom, a dissolve, a fade) come before the screen reads input
+    bool opens;  // an animation (a zoom, a dissolve) brings the screen: the program's own say is checked
     // The screen starts with the wait that drops what the screen before left (every screen but the world, which comes
     // back after screens that drop it themselves).
     bool drops_leftovers = true;
@@ -539,7 +532,7 @@ const char* given_name(Given when)
 {
     switch (when) {
     case Given::BeforeView: return " given before the screen showed";
-    case Given::Opening: return " given as the screen's opening animation showed it";
+    case Given::Opening: return " given as the animation that brings the screen played";
     default: return " given in one batch once it shows";
     }
 }
@@ -547,10 +540,29 @@ const char* given_name(Given when)
 // The screens a census run gave input to, over the runs of a row.
 int g_screens_given_to = 0;
 
+// Input given as an animation plays: the row's, at the animation's first frame and at its end (the input layer calls
+// the hook there); how many times it was given.
+std::function<void()> g_give_as_it_plays;
+int g_animation_moments = 0;
+
+void give_as_the_animation_plays(int frame)
+{
+    if (frame > 1 || !g_give_as_it_plays) return;
+    if (g_animation_moments++ == 0) g_give_as_it_plays();
+    else {
+        // Given again at the end: the input of the first moment is the row's (its arrival is the first given).
+        const uint32_t first = g_first_given;
+        g_give_as_it_plays();
+        g_first_given = first;
+    }
+}
+
 class KeptInput : public RecordedScreenTest, public ::testing::WithParamInterface<int> {
 protected:
     void TearDown() override
     {
+        valdrenne_input_set_animation_hook(nullptr);
+        g_give_as_it_plays = nullptr;
         script().reset();
         RecordedScreenTest::TearDown();
     }
@@ -594,13 +606,12 @@ protected:
             script().call(give);
             finish();
         };
-        // Given as the opening animation shows the screen (the first pump after its first frame): a pump later the
-        // screen has had a chance to take a snapshot, and has not, it still opens.
-        const auto give_opening = [give, finish] {
-            script().call(give);
-            script().wait(1);
-            script().call([] { EXPECT_TRUE(given_input_waits()) << "given during the screen's opening frames"; });
-            finish();
+        // Given as the animation that brings the screen plays (the layer's hook at its moments): once the screen has
+        // settled nothing of it waits or was taken, and the same input given then is answered.
+        const auto give_opening = [give, give_again] {
+            g_animation_moments = 0;
+            g_give_as_it_plays = give;
+            give_again();
         };
         // An opening longer than the fixture's patience is no wait for input.
         script().set_idle_limit(r.settle + 400);
@@ -640,7 +651,13 @@ protected:
         }
         std::optional<census::Scope> counted;
         if (census) counted.emplace();
+        if (when == Given::Opening) valdrenne_input_set_animation_hook(give_as_the_animation_plays);
         const int answer = r.run();
+        valdrenne_input_set_animation_hook(nullptr);
+        g_give_as_it_plays = nullptr;
+        if (when == Given::Opening) {
+            EXPECT_GT(g_animation_moments, 0) << "no animation brought the screen";
+        }
         if (census) g_screens_given_to += census::g_screens;
         counted.reset();
         EXPECT_TRUE(click ? r.clicked(answer) : r.keyed(answer)) << "the screen answered " << answer;

@@ -277,6 +277,9 @@ TEST_F(Roaming, AnArmyCampsInItsTownOverAnyGroundUntilThePlayerComesNear)
     EXPECT_LT(ApproximateDistance(slot(7).x - g_world_player_x, slot(7).y - g_world_player_y), before);
 }
 
+// The news of a siege zooms in before its words show; a key given before they show answers nothing.
+constexpr int kNewsZoomPumps = 300;
+
 class Siege : public Roaming {
 protected:
     void SetUp() override
@@ -304,7 +307,7 @@ protected:
 
 TEST_F(Siege, TheNearestWizardSendsAnArmyToAFreeCity)
 {
-    script().wait(3);
+    script().wait(kNewsZoomPumps);
     script().key(' ');  // the news
     g_siege_timer = 1;
     StartWizardTownSiege();
@@ -330,7 +333,7 @@ TEST_F(Siege, TheNearestWizardSendsAnArmyToAFreeCity)
 
 TEST_F(Siege, TheArmyTakesItsTownAndAFriendlyTownIsLost)
 {
-    script().wait(3);
+    script().wait(kNewsZoomPumps);
     script().key(' ');
     place(7, creature_of(3, 4), 30, 30, 3);
     g_siege_indicator = 1;
@@ -352,7 +355,7 @@ TEST_F(Siege, AWizardWinsWithThreeTownsOrFiveOnceTheLastWorldMagicIsBought)
     add_town(5, 2, 40, 20);
     g_town_slots[4].holder_colour = 3;
     g_town_slots[5].holder_colour = 3;
-    script().wait(3);
+    script().wait(kNewsZoomPumps);
     script().key(' ');
     place(7, creature_of(3, 4), 30, 30, 3);
     ResolveWizardTownSiege();
@@ -364,9 +367,9 @@ TEST_F(Siege, AWizardWinsWithThreeTownsOrFiveOnceTheLastWorldMagicIsBought)
     g_town_slots[1].holder_colour = 0;
     EXPECT_EXIT(
         {
-            script().wait(3);
+            script().wait(kNewsZoomPumps);
             script().key(' ');
-            script().wait(3);
+            script().wait(kNewsZoomPumps);
             script().key(' ');
             add_town(4, 2, 40, 10);
             add_town(5, 2, 40, 20);

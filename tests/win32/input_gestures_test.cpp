@@ -273,8 +273,7 @@ TEST_F(Ledger, AScreenReadingKeyEventsItselfTakesNoRepeatOfAKeyHeldBeforeIt)
 
 // ---- the view ------------------------------------------------------------------------------------------------------------
 
-// A screen answers only input given once it is on view: from the first frame presented after it came, or, for a screen
-// an opening animation shows, from that animation's first frame until it takes input.
+// A screen answers only input given once it is on view: from the first frame presented after it came.
 TEST_F(Ledger, InputReadBeforeTheScreensFirstFrameWasGivenBeforeIt)
 {
     valdrenne_input_frame_presented();
@@ -292,20 +291,106 @@ TEST_F(Ledger, InputReadBeforeTheScreensFirstFrameWasGivenBeforeIt)
     // A message box is a window of its own: the screen under it showed all along, and what was given to it is its.
     valdrenne_input_box_went();
     EXPECT_EQ(valdrenne_input_given_before_view(read_after_its_frame), 0);
+}
 
-    // An opening zoom shows the screen from its first frame; the screen's first wait and its panels come later, while
-    // it still opens, and the input given during the zoom stays its own. Once it took input, the next screen is new.
-    valdrenne_input_view_opening();
+// The frames of an animation that brings a screen (a zoom, a dissolve) show a picture without what will answer: what
+// is given while it plays, or after it until the screen waits for input with its controls drawn, answers nothing, and
+// the screen is on view from the first frame presented once it waits. How the screen comes to wait changes nothing:
+// its first wait or panel counts it as a screen of its own, or it only looks for input.
+struct Waits {
+    const char* name;
+    void (*wait)();
+};
+
+void PrintTo(const Waits& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class AnimationBringsAScreen : public ::testing::TestWithParam<Waits> {
+protected:
+    void SetUp() override { valdrenne_input_gestures_reset(); }
+    void TearDown() override
+    {
+        valdrenne_input_set_animation_hook(nullptr);
+        valdrenne_input_gestures_reset();
+    }
+};
+
+std::vector<int> g_animation_frames_seen;
+
+TEST_P(AnimationBringsAScreen, NothingGivenBeforeItWaitsWithItsControlsDrawnAnswersIt)
+{
     valdrenne_input_frame_presented();
-    const uint32_t during_the_zoom = valdrenne_input_frames_presented();
-    valdrenne_input_view_opening();  // a second animation of the same opening
+    valdrenne_input_screen_changed();  // the wait before the animation: the screen before, closing
     valdrenne_input_frame_presented();
-    valdrenne_input_screen_changed();  // its first wait
-    valdrenne_input_view_changed();
-    EXPECT_EQ(valdrenne_input_given_before_view(during_the_zoom), 0) << "given while the zoom showed the screen";
-    valdrenne_input_key_taken(valdrenne_input_key_given('a', 0));
+    EXPECT_EQ(valdrenne_input_view_pending(), 0);
+    g_animation_frames_seen.clear();
+    valdrenne_input_set_animation_hook([](int frame) { g_animation_frames_seen.push_back(frame); });
+    std::vector<uint32_t> given;
+    valdrenne_input_animation_begins();
+    for (int i = 0; i < 3; ++i) {
+        given.push_back(valdrenne_input_frames_presented());
+        EXPECT_EQ(valdrenne_input_view_pending(), 1) << "frame " << i << " of the animation";
+        valdrenne_input_frame_presented();
+        // A second animation of the same opening (the lair's pause after its dissolve) plays within it.
+        if (i == 1) {
+            valdrenne_input_animation_begins();
+            valdrenne_input_frame_presented();
+            valdrenne_input_animation_ends();
+        }
+    }
+    given.push_back(valdrenne_input_frames_presented());
+    EXPECT_EQ(valdrenne_input_animation_playing(), 1);
+    valdrenne_input_animation_ends();
+    EXPECT_EQ(valdrenne_input_animation_playing(), 0);
+    EXPECT_EQ(g_animation_frames_seen, (std::vector<int>{1, 2, 3, 4, 0})) << "the hook at each frame and at the end";
+    // The screen is made: frames may come before it waits (a pause), and what they show still answers nothing.
+    EXPECT_EQ(valdrenne_input_view_pending(), 1) << "the animation is over, the screen does not wait yet";
+    valdrenne_input_frame_presented();
+    EXPECT_EQ(valdrenne_input_view_pending(), 1) << "a frame after the animation, before the screen waits";
+    given.push_back(valdrenne_input_frames_presented());
+
+    GetParam().wait();
+    EXPECT_EQ(valdrenne_input_view_pending(), 1) << "the frame with the screen's controls is still to come";
+    const uint32_t read_by_the_pump_that_shows_it = valdrenne_input_frames_presented();
+    valdrenne_input_frame_presented();
+    EXPECT_EQ(valdrenne_input_view_pending(), 0);
+    const uint32_t once_it_shows = valdrenne_input_frames_presented();
+    for (size_t i = 0; i < given.size(); ++i) EXPECT_EQ(valdrenne_input_given_before_view(given[i]), 1) << "given at " << i;
+    EXPECT_EQ(valdrenne_input_given_before_view(read_by_the_pump_that_shows_it), 1);
+    EXPECT_EQ(valdrenne_input_given_before_view(once_it_shows), 0);
+    // Its wait goes on: a look for input, once it waits, moves nothing.
+    valdrenne_input_screen_reads();
+    EXPECT_EQ(valdrenne_input_given_before_view(once_it_shows), 0);
+    valdrenne_input_frame_presented();
+    EXPECT_EQ(g_animation_frames_seen.size(), 5u) << "the hook is called only while an animation plays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ledger, AnimationBringsAScreen,
+                         ::testing::Values(Waits{"ItsFirstWait", valdrenne_input_screen_changed},
+                                           Waits{"ItsViewDrawnAnew", valdrenne_input_view_changed},
+                                           Waits{"ItsFirstLookForInput", valdrenne_input_screen_reads}),
+                         [](const ::testing::TestParamInfo<Waits>& info) { return std::string(info.param.name); });
+
+// A screen that comes while an animation plays (its first wait counted in the middle) is still off view until the
+// animation is over and the screen waits again.
+TEST_F(Ledger, AScreenCountedWhileAnAnimationPlaysWaitsForItsEnd)
+{
+    valdrenne_input_animation_begins();
+    valdrenne_input_frame_presented();
     valdrenne_input_screen_changed();
-    EXPECT_EQ(valdrenne_input_given_before_view(during_the_zoom), 1) << "the screen after it";
+    valdrenne_input_frame_presented();
+    EXPECT_EQ(valdrenne_input_view_pending(), 1);
+    valdrenne_input_animation_ends();
+    valdrenne_input_frame_presented();
+    EXPECT_EQ(valdrenne_input_view_pending(), 1);
+    valdrenne_input_screen_reads();
+    valdrenne_input_frame_presented();
+    EXPECT_EQ(valdrenne_input_view_pending(), 0);
+    // An end without a beginning changes nothing.
+    valdrenne_input_animation_ends();
+    EXPECT_EQ(valdrenne_input_view_pending(), 0);
 }
 
 // The window modes' pumps read an event and hand it on at once: whatever a player gave before the screen's first frame
