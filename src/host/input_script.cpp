@@ -8,6 +8,8 @@
 
 #include <SDL3/SDL.h>
 #include <SDL3_image/SDL_image.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -347,8 +349,30 @@ int valdrenne_input_script_load_text(const char* text, char* error, size_t error
     return 1;
 }
 
+namespace {
+
+// The file whose presence holds the program on the next animation's frame (VALDRENNE_TEST_HOLD_AT_ANIMATION).
+std::string g_hold_at_animation;
+
+// At an animation's second frame (the first may be the picture before it), when the file is there: it goes, and the
+// program stops itself, as a busy machine holds a program, with the frame on the screen. A real-window test that
+// creates the file before the step that starts the animation finds the program held on that animation, whatever the
+// machine's speed, and sends it on (SIGCONT) once it has given its input.
+void hold_at_animation(int frame)
+{
+    if (frame != 2 || g_hold_at_animation.empty() || unlink(g_hold_at_animation.c_str()) != 0) return;
+    raise(SIGSTOP);
+}
+
+}  // namespace
+
 int valdrenne_input_script_load_from_environment(char* error, size_t error_size)
 {
+    const char* hold = SDL_getenv("VALDRENNE_TEST_HOLD_AT_ANIMATION");
+    if (hold != nullptr && *hold != '\0') {
+        g_hold_at_animation = hold;
+        valdrenne_input_set_animation_hook(hold_at_animation);
+    }
     const char* budget = SDL_getenv("VALDRENNE_FRAME_BUDGET");
     if (budget != nullptr && *budget != '\0') {
         char* end = nullptr;

@@ -9,6 +9,9 @@
 //                           read of the clock and each sleep move it too), so that what depends on time (a double
 //                           click's two presses, timers, animations) happens at the same frames however loaded
 //                           the machine is.
+//   VALDRENNE_TEST_HOLD_AT_ANIMATION  a file: while it exists, the next animation that brings a screen (a zoom, a
+//                           dissolve) stops the program (SIGSTOP) at its second frame, deleting the file, so a
+//                           real-window test gives its input on that frame whatever the machine's speed.
 //
 // A script has one step per line; blank lines and lines starting with '#' are skipped. A step is fed when a
 // pump finds SDL's event queue empty, so each step's events are handled before the next step is fed, and once the

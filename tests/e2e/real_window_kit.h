@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -460,6 +461,20 @@ public:
     }
 
     // A look that finds the program ended collects it and keeps its status for wait_exit.
+    // The program stopped of itself (SIGSTOP, as a test seam asks it to) within the bound.
+    bool wait_stopped(int seconds) const
+    {
+        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        while (Clock::now() < deadline && running()) {
+            std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            const size_t after_name = line.rfind(')');
+            if (after_name != std::string::npos && after_name + 2 < line.size() && line[after_name + 2] == 'T') return true;
+            pause_ms(5);
+        }
+        return false;
+    }
     bool running() const
     {
         if (pid_ <= 0) return false;

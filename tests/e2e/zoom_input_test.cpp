@@ -1,12 +1,12 @@
 // A town's zoom answers nothing, in a real window with real X input from outside the program: a prepared save stands
-// the player short of a town's gate, one key walks in, and the program is held (stopped, as a busy machine holds it)
-// on a frame of the town's picture zooming into the view, before its buttons are drawn. A click lands where "Buy food"
-// stands once the town shows, and a space follows, both while the program is held. Let go on, the town's services
+// the player short of a town's gate, one key walks in, and the program is held (stopped, as a busy machine holds it;
+// it stops itself there, as the test asks) on a frame of the town's picture zooming into the view, before its buttons
+// are drawn. A click lands where "Buy food" stands once the town shows, and a space follows, both while the program is held. Let go on, the town's services
 // come and stay (the space did not leave the town) and the status strip's gold and food stand as before (the click
 // bought nothing); a click on "Buy food" given once the buttons show buys food.
 #include "game_steps_kit.h"
 
-#include <chrono>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -21,8 +21,6 @@ constexpr int kBuyFoodX = (84 + 170 / 2) * 1024 / 640, kBuyFoodY = (234 + 93 / 2
 constexpr int kStripX0 = 140, kStripY0 = 555, kStripX1 = 612, kStripY1 = 588;
 // Away from every control: the sky of the town's picture.
 constexpr int kAwayX = 600, kAwayY = 250;
-// Walks into the town before the program is surely held on its zoom once.
-constexpr int kAttempts = 6;
 
 // A frame of the zoom under way: the town's sky stands in the middle of the view, and the corners of the view are not
 // yet the town's (its full size, the last frame of the zoom, covers them).
@@ -34,37 +32,26 @@ bool zooming(const Frame& f)
 
 TEST_F(ZoomInput, AClickAndASpaceGivenAsATownZoomsInAnswerNothingOnIt)
 {
-    auto g = game();
+    // The program holds itself on the next zoom's second frame while this file exists (the test seam of the input
+    // script): the file is made just before the key that walks in, so the zoom it holds on is the town's.
+    const std::string hold = user_ + "/hold-at-animation";
+    auto g = std::make_unique<Game>(*server_, data_, user_, shots_,
+                                    vtest::Environment{{"VALDRENNE_SEED", "7"}, {"VALDRENNE_TEST_HOLD_AT_ANIMATION", hold}});
     g->start("zoom input");
     start_new_game(*g);
     if (HasFatalFailure()) return;
     ASSERT_FALSE(save_in_slot(*g, 0, "Start").empty());
     const PreparedSave prepared = prepare_town_save(user_, 4, 5, Route{}, "At the gate");
     ASSERT_TRUE(prepared.fault.empty()) << prepared.fault;
-    // One key walks in; the program goes on in short slices, held between them, until a slice ends on the zoom. A
-    // slice that ends once the town's picture is whole has missed it: the game is loaded again, and walks in again.
-    Frame held;
-    for (int attempt = 0; attempt < kAttempts && !zooming(held); ++attempt) {
-        if (attempt > 0) {
-            g->keep(held, "missed " + std::to_string(attempt));
-            g->resume();
-            ASSERT_FALSE(g->wait_for("the town's services, missed", town_screen).empty());
-        }
-        ASSERT_TRUE(load_slot(*g, 1));
-        ASSERT_FALSE(g->wait_for("the world before the town", world_screen).empty());
-        g->key("Right");
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kHungSeconds);
-        while (std::chrono::steady_clock::now() < deadline && g->running()) {
-            g->pause();
-            held = g->grab();
-            if (!held.empty() && (zooming(held) || town_screen(held))) break;
-            g->resume();
-            pause_ms(2);
-        }
-        ASSERT_FALSE(held.empty());
-    }
+    ASSERT_TRUE(load_slot(*g, 1));
+    ASSERT_FALSE(g->wait_for("the world before the town", world_screen).empty());
+    { std::ofstream(hold).put('\n'); }
+    g->key("Right");
+    ASSERT_TRUE(g->wait_stopped(kHungSeconds)) << "the program never held itself on the town's zoom";
+    const Frame held = g->grab();
+    ASSERT_FALSE(held.empty());
     g->keep(held, "held");
-    ASSERT_TRUE(zooming(held)) << "in " << kAttempts << " walks into the town the program was never held on its zoom";
+    ASSERT_TRUE(zooming(held)) << "the program held itself on another picture than the town's zoom";
     // Given while the zoom shows, the program held.
     g->click(kBuyFoodX, kBuyFoodY);
     g->key("space");
