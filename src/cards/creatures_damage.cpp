@@ -472,6 +472,10 @@ int card_414(int player, int card, int event)
         record.base_internal_card_id = self.internal_card_id;
         record.state |= STATE_IN_PLAY | (self.state & STATE_OWNER_IS_PLAYER1);
         record.display_id = PICTURE_OF_SOULPACT;
+        // It waits for the to-graveyard trigger, as the effigy's and the knight's records do: passed over while a
+        // triggered action resolves, it is offered the trigger again as the action ends, not at a later card's death.
+        record.pending_trigger_code = TRIGGER_TO_GRAVEYARD;
+        record.kill_mode = KILL_RULE;
         if (record.timestamp_index == -1) TENTATIVE_set_timestamps(player, slot);
         return 0;
     }

@@ -7,6 +7,7 @@
 #include "duel/duel_damage.h"
 #include "duel/duel_draw.h"
 #include "duel/duel_entry.h"
+#include "duel/duel_effects.h"
 #include "duel/duel_queries.h"
 
 namespace cardfx {
@@ -340,6 +341,39 @@ TEST_F(DamageCreatureTest, TheSoulpactFiendsDeathHalvesItsOwnersLife)
     kill_card(0, fiend, KILL_DESTROY);
     regenerate_or_graveyard_triggers();
     EXPECT_EQ(g_life[0], 10);
+}
+
+// The fiend's death halves its owner's life at the fiend's trip to the graveyard, also when that trip is made in
+// the graveyard pass that ends a triggered action, where no card acts (the doom the hurl-giant leaves on a creature,
+// destroying it at the end of its controller's turn): the record of its death is taken up as the action ends, and
+// a creature dying in the next turn halves nothing. The fiend of either player.
+TEST_F(DamageCreatureTest, TheSoulpactFiendHalvesItsOwnersLifeAtItsDeathNotAtALaterOne)
+{
+    for (const int seat : {0, 1}) {
+        SCOPED_TRACE(seat == 0 ? "the human's fiend" : "the computer's fiend");
+        TearDown();
+        screen = CardScreen{};
+        human = Human{};
+        SetUp();
+        g_current_player = seat;
+        const int giant = place(seat, row_of("card_044"));
+        const int fiend = place(seat, row_of("card_414"));
+        const int stranger = creature(1 - seat, 1, 1);
+        const int doom = create_legacy_effect(seat, giant, g_duel_generated_internal_card_id_03, seat, fiend);
+        ASSERT_NE(doom, -1);
+        card(seat, doom).kill_mode = EFFECT_KILL_AT_END_OF_TURN;
+        offer_trigger(seat, TRIGGER_TURN_ENDS);
+        regenerate_or_graveyard_triggers();
+        ASSERT_NE(card(seat, fiend).internal_card_id, row_of("card_414")) << "destroyed at the end of the turn";
+        EXPECT_EQ(g_life[seat], 10) << "halved at its death";
+        EXPECT_EQ(count_row(seat, g_duel_generated_internal_card_id_12), 0) << "the record of its death is spent";
+
+        g_current_player = 1 - seat;
+        kill_card(1 - seat, stranger, KILL_DESTROY);
+        regenerate_or_graveyard_triggers();
+        EXPECT_EQ(g_life[seat], 10) << "halved again at a stranger's death";
+        EXPECT_EQ(g_life[1 - seat], 20);
+    }
 }
 
 }  // namespace
