@@ -338,14 +338,18 @@ int card_177(int player, int card, int event)
     const bool working = !(self.state & STATE_ON_STACK) && !artifact_switched_off(self);
     if (event == EVENT_LEAVES_PLAY) {
         const CardInstance* leaving = card_instance_at(g_affected_card_controller, g_affected_card);
-        if (working && leaving != nullptr && leaving_to_graveyard(*leaving) &&
-            (card_instance_type(*leaving) & CARD_TYPE_LAND))
-            self.amount += g_affected_card_controller == 0 ? 1 : 256;
+        if (!working || leaving == nullptr || !leaving_to_graveyard(*leaving) ||
+            !(card_instance_type(*leaving) & CARD_TYPE_LAND))
+            return 0;
+        lapse_ended_graveyard_count(self);
+        self.amount += g_affected_card_controller == 0 ? 1 : 256;
         return 0;
     }
-    if (!trigger_event(player, card, event, TRIGGER_TO_GRAVEYARD) || (self.amount & 0xffff) == 0 ||
-        g_current_turn != player || !working)
-        return 0;
+    if (!trigger_event(player, card, event, TRIGGER_TO_GRAVEYARD) || g_current_turn != player) return 0;
+    // A land whose trip to the graveyard went by unanswered (the knell switched off then, or passed over while a
+    // triggered action resolved) hurts nobody later, at another card's trip.
+    lapse_ended_graveyard_count(self);
+    if ((self.amount & 0xffff) == 0 || !working) return 0;
     if (event == EVENT_WANTS_TO_ACT) {
         g_event_result |= 2;
         return 0;

@@ -185,6 +185,9 @@ int card_273(int player, int card, int event)
     return 0;
 }
 
+// The reaper's damage records of the turn are its stored targets, their number in its scratch word; the creatures
+// among them gone to the graveyard are counted in its amount, beside the offer they are for in its second scratch
+// word (lapse_ended_graveyard_count).
 int card_301(int player, int card, int event)
 {
     CardInstance& self = global_card_instances[player][card];
@@ -196,22 +199,25 @@ int card_301(int player, int card, int event)
         if (target == nullptr || !card_valid_row(standing_row(*target)) ||
             !(global_cards_data[standing_row(*target)].type & CARD_TYPE_CREATURE))
             return 0;
-        if (self.scratch2 >= 0 && self.scratch2 < MOST_RECORDS) {
-            self.targets[self.scratch2] = CardTargetPair{damage->attached_to_player, damage->attached_to_card};
-            self.scratch2 += 1;
+        if (self.scratch >= 0 && self.scratch < MOST_RECORDS) {
+            self.targets[self.scratch] = CardTargetPair{damage->attached_to_player, damage->attached_to_card};
+            self.scratch += 1;
         }
         return 0;
     }
     case EVENT_LEAVES_PLAY: {
-        if (self.scratch2 <= 0 || !duel_valid_card(g_affected_card_controller, g_affected_card)) return 0;
+        if (self.scratch <= 0 || !duel_valid_card(g_affected_card_controller, g_affected_card)) return 0;
         const CardInstance& leaving = global_card_instances[g_affected_card_controller][g_affected_card];
         if (leaving.kill_mode == KILL_REMOVE || (leaving.flags & FLAG_SURVIVES_ZERO_TOUGHNESS)) return 0;
         bool removed = false;
-        for (int i = 0; i < self.scratch2;) {
+        for (int i = 0; i < self.scratch;) {
             if (self.targets[i].player == g_affected_card_controller && self.targets[i].card == g_affected_card) {
-                for (int j = i; j + 1 < self.scratch2; ++j) self.targets[j] = self.targets[j + 1];
-                self.scratch2 -= 1;
-                if (!removed) self.amount += 1;
+                for (int j = i; j + 1 < self.scratch; ++j) self.targets[j] = self.targets[j + 1];
+                self.scratch -= 1;
+                if (!removed) {
+                    lapse_ended_graveyard_count(self);
+                    self.amount += 1;
+                }
                 removed = true;
             } else {
                 ++i;
@@ -220,9 +226,13 @@ int card_301(int player, int card, int event)
         return 0;
     }
     case EVENT_END_OF_TURN:
-    case EVENT_SIMULATED_TURN_END: self.scratch2 = 0; return 0;
+    case EVENT_SIMULATED_TURN_END: self.scratch = 0; return 0;
     default: break;
     }
+    // A creature whose trip to the graveyard went by unanswered (passed over while a triggered action resolved)
+    // gives nothing later, at another card's trip.
+    if (g_trigger_condition == TRIGGER_TO_GRAVEYARD && (event == EVENT_WANTS_TO_ACT || event == EVENT_ACT_NOW))
+        lapse_ended_graveyard_count(self);
     const int grown = self.amount;
     if (own_trigger_acts(player, card, event, TRIGGER_TO_GRAVEYARD, grown != 0, 2, false)) {
         add_special_counters(player, card, grown);
@@ -462,6 +472,10 @@ int card_414(int player, int card, int event)
         record.base_internal_card_id = self.internal_card_id;
         record.state |= STATE_IN_PLAY | (self.state & STATE_OWNER_IS_PLAYER1);
         record.display_id = PICTURE_OF_SOULPACT;
+        // It waits for the to-graveyard trigger, as the effigy's and the knight's records do: passed over while a
+        // triggered action resolves, it is offered the trigger again as the action ends, not at a later card's death.
+        record.pending_trigger_code = TRIGGER_TO_GRAVEYARD;
+        record.kill_mode = KILL_RULE;
         if (record.timestamp_index == -1) TENTATIVE_set_timestamps(player, slot);
         return 0;
     }

@@ -1,8 +1,11 @@
 // The upkeep and trigger artifacts: the censers, the hand-size torments and rewards, the extra draw, the
 // satchel, the land and creature counters of the graveyard, the doom clock, the untap restrictions and the
 // hourglass of stolen turns.
+#include <string>
+
 #include "card_fixture.h"
 #include "cards/artifacts_upkeep.h"
+#include "cards/instants_shared.h"
 #include "cards/utility.h"
 #include "duel/duel_damage.h"
 #include "duel/duel_mana.h"
@@ -209,6 +212,71 @@ TEST_F(UpkeepArtifactTest, TheKnellCountsLandsGoingToTheGraveyardButNotToTheExil
     deal_pending_damage();
     EXPECT_EQ(g_life[1], 14) << "three lands of player 1";
     EXPECT_EQ(g_life[0], 18);
+}
+
+// The knell hurts for a land at the land's trip to the graveyard or not at all. The trip goes by unanswered when
+// the land is destroyed by a triggered action, the blight's at the end of the land's controller's turn: the land
+// goes in the graveyard pass that ends the action, where no card acts, and the knell is passed over. It goes by
+// unanswered too when the knell is switched off (tapped) between the land's leaving and the offer. A creature
+// that dies in the next turn, with the knell untapped, takes no land with it and costs nobody life; the next land
+// the knell meets hurts as ever. Knell and land of either player.
+TEST_F(UpkeepArtifactTest, TheKnellHurtsAtALandsTripToTheGraveyardOrNotAtAll)
+{
+    enum class Unanswered { PassedOver, SwitchedOff };
+    for (const Unanswered way : {Unanswered::PassedOver, Unanswered::SwitchedOff})
+        for (const int knell_player : {0, 1})
+            for (const int land_player : {0, 1}) {
+                SCOPED_TRACE(std::string(way == Unanswered::PassedOver ? "destroyed by a triggered action"
+                                                                       : "the knell tapped before the offer") +
+                             (knell_player == 0 ? ", the human's knell" : ", the computer's knell") +
+                             (land_player == 0 ? ", the human's land" : ", the computer's land"));
+                TearDown();
+                screen = CardScreen{};
+                human = Human{};
+                SetUp();
+                const int knell = place(knell_player, row_of("card_177"));
+                const int grove = lands(land_player, COLOR_GREEN, 1);
+                const int creature = place(1 - land_player, define_creature(2, 2));
+                const int next_land = lands(land_player, COLOR_RED, 1);
+                if (way == Unanswered::PassedOver) {
+                    const int blight = place(1 - land_player, row_of("card_496"));
+                    card(1 - land_player, blight).attached_to_player = static_cast<uint8_t>(land_player);
+                    card(1 - land_player, blight).attached_to_card = grove;
+                    tap_card_and_dispatch_event(land_player, grove);
+                    g_current_player = land_player;
+                    offer_trigger(land_player, TRIGGER_TURN_ENDS);
+                } else {
+                    // Whatever taps the knell as the land leaves, after the knell has heard it leave.
+                    CardRecipe recipe;
+                    recipe.type = CARD_TYPE_ENCHANTMENT;
+                    place(1 - knell_player, define_scripted(recipe, [=](int, int, int event) {
+                              if (event == EVENT_LEAVES_PLAY && g_affected_card_controller == land_player &&
+                                  g_affected_card == grove)
+                                  card(knell_player, knell).state |= STATE_TAPPED;
+                              return 0;
+                          }));
+                    g_current_player = land_player;
+                    kill_card(land_player, grove, KILL_DESTROY);
+                }
+                regenerate_or_graveyard_triggers();
+                deal_pending_damage();
+                ASSERT_FALSE(alive(land_player, grove)) << "the land went to the graveyard";
+                const int after_the_land = g_life[land_player];
+
+                card(knell_player, knell).state &= ~STATE_TAPPED;
+                g_current_player = 1 - land_player;
+                kill_card(1 - land_player, creature, KILL_DESTROY);
+                regenerate_or_graveyard_triggers();
+                deal_pending_damage();
+                ASSERT_FALSE(alive(1 - land_player, creature));
+                EXPECT_EQ(g_life[land_player], after_the_land) << "hurt later, at a creature's death, for the land";
+                EXPECT_EQ(g_life[1 - land_player], 20);
+
+                kill_card(land_player, next_land, KILL_DESTROY);
+                regenerate_or_graveyard_triggers();
+                deal_pending_damage();
+                EXPECT_EQ(g_life[land_player], after_the_land - 2) << "the next land";
+            }
 }
 
 TEST_F(UpkeepArtifactTest, TheReliquaryIsOfferedOnceForEachCreatureDyingTogether)

@@ -7,6 +7,7 @@
 #include "duel/duel_damage.h"
 #include "duel/duel_draw.h"
 #include "duel/duel_entry.h"
+#include "duel/duel_effects.h"
 #include "duel/duel_queries.h"
 
 namespace cardfx {
@@ -109,6 +110,50 @@ TEST_F(DamageCreatureTest, TheReaperGrowsForEachCreatureItDamagedThatDies)
     EXPECT_EQ(C_get_special_counters(0, reaper), 2);
     EXPECT_EQ(power(0, reaper), p + 2);
     EXPECT_EQ(toughness(0, reaper), global_cards_data[row_of("card_301")].toughness + 2);
+}
+
+// The reaper grows for a creature it damaged at that creature's trip to the graveyard or not at all. The hurl-giant's
+// creature, damaged by the reaper, is destroyed at the end of the turn by a triggered action and goes in the
+// graveyard pass that ends the action, where no card acts: the reaper is passed over there. A creature the reaper
+// never damaged dies in the next turn and gives it nothing; the next creature it damages that dies does, as ever.
+// The reaper of either player.
+TEST_F(DamageCreatureTest, TheReaperGrowsAtItsVictimsTripToTheGraveyardOrNotAtAll)
+{
+    for (const int seat : {0, 1}) {
+        SCOPED_TRACE(seat == 0 ? "the human's reaper" : "the computer's reaper");
+        TearDown();
+        screen = CardScreen{};
+        human = Human{};
+        SetUp();
+        g_current_player = 0;
+        const int giant = place(0, row_of("card_044"));
+        const int reaper = place(seat, row_of("card_301"));
+        const int hurled = creature(0, 1, 3);
+        const int stranger = creature(1, 1, 1);
+        const int next_victim = creature(1, 1, 1);
+        damage_creature(0, hurled, 1, seat, reaper);
+        deal_pending_damage();
+        ASSERT_TRUE(alive(0, hurled));
+        human.pick(0, hurled);
+        ASSERT_TRUE(activate_and_resolve(0, giant));
+        offer_trigger(0, TRIGGER_TURN_ENDS);
+        regenerate_or_graveyard_triggers();
+        ASSERT_FALSE(alive(0, hurled)) << "destroyed at the end of the turn";
+        const int counters = C_get_special_counters(seat, reaper);
+        end_turn();
+
+        g_current_player = 1;
+        kill_card(1, stranger, KILL_DESTROY);
+        regenerate_or_graveyard_triggers();
+        ASSERT_FALSE(alive(1, stranger));
+        EXPECT_EQ(C_get_special_counters(seat, reaper), counters) << "grew later, at a stranger's death";
+
+        damage_creature(1, next_victim, 1, seat, reaper);
+        deal_pending_damage();
+        regenerate_or_graveyard_triggers();
+        ASSERT_FALSE(alive(1, next_victim));
+        EXPECT_EQ(C_get_special_counters(seat, reaper), counters + 1) << "the next creature it damaged";
+    }
 }
 
 TEST_F(DamageCreatureTest, TheScarredBeastGrowsAtTheEndOfATurnItWasDamagedAndSurvived)
@@ -296,6 +341,39 @@ TEST_F(DamageCreatureTest, TheSoulpactFiendsDeathHalvesItsOwnersLife)
     kill_card(0, fiend, KILL_DESTROY);
     regenerate_or_graveyard_triggers();
     EXPECT_EQ(g_life[0], 10);
+}
+
+// The fiend's death halves its owner's life at the fiend's trip to the graveyard, also when that trip is made in
+// the graveyard pass that ends a triggered action, where no card acts (the doom the hurl-giant leaves on a creature,
+// destroying it at the end of its controller's turn): the record of its death is taken up as the action ends, and
+// a creature dying in the next turn halves nothing. The fiend of either player.
+TEST_F(DamageCreatureTest, TheSoulpactFiendHalvesItsOwnersLifeAtItsDeathNotAtALaterOne)
+{
+    for (const int seat : {0, 1}) {
+        SCOPED_TRACE(seat == 0 ? "the human's fiend" : "the computer's fiend");
+        TearDown();
+        screen = CardScreen{};
+        human = Human{};
+        SetUp();
+        g_current_player = seat;
+        const int giant = place(seat, row_of("card_044"));
+        const int fiend = place(seat, row_of("card_414"));
+        const int stranger = creature(1 - seat, 1, 1);
+        const int doom = create_legacy_effect(seat, giant, g_duel_generated_internal_card_id_03, seat, fiend);
+        ASSERT_NE(doom, -1);
+        card(seat, doom).kill_mode = EFFECT_KILL_AT_END_OF_TURN;
+        offer_trigger(seat, TRIGGER_TURN_ENDS);
+        regenerate_or_graveyard_triggers();
+        ASSERT_NE(card(seat, fiend).internal_card_id, row_of("card_414")) << "destroyed at the end of the turn";
+        EXPECT_EQ(g_life[seat], 10) << "halved at its death";
+        EXPECT_EQ(count_row(seat, g_duel_generated_internal_card_id_12), 0) << "the record of its death is spent";
+
+        g_current_player = 1 - seat;
+        kill_card(1 - seat, stranger, KILL_DESTROY);
+        regenerate_or_graveyard_triggers();
+        EXPECT_EQ(g_life[seat], 10) << "halved again at a stranger's death";
+        EXPECT_EQ(g_life[1 - seat], 20);
+    }
 }
 
 }  // namespace
