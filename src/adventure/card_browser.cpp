@@ -51,6 +51,9 @@ constexpr int kRuledOutInk = 174;
 // names, which are drawn in a rose ink: next to the light cream the rows had, the white row was hard to tell.
 constexpr int kLitInk = 27;
 constexpr int kPlainInk = 84;
+// A card the player holds all the copies of that the deck allows: greyed as the rows that cannot be chosen are, for
+// it is listed all the same and must read on the dark panel as they do.
+constexpr int kHeldInk = kRuledOutInk;
 
 EncodedSprite* g_done_faces[3];
 uint8_t* g_done_faces_blob = nullptr;
@@ -243,7 +246,7 @@ void draw_pass(const char* title, View& v)
         if (card == g_card_browser_hover_card)
             ink = kLitInk;
         else if (GetRemainingAllowedCardCopies(card) < 1)
-            ink = 3;
+            ink = kHeldInk;
         // Without a shadow: on the dark panel a name reads without one, and its shadow's extra row met the name
         // under it.
         const PageTextBox box = on_board(&small, kListBoards[column]);

@@ -12,6 +12,7 @@
 #include "adventure/adventureStats.h"
 #include "adventure/adventure_debug_menu.h"
 #include "adventure/adventure_text_files.h"
+#include "adventure/card_browser.h"
 #include "adventure/castle_endgame.h"
 #include "adventure/cityInfoScreen.h"
 #include "adventure/dungeonCluesScreen.h"
@@ -404,6 +405,46 @@ void shop_question(Visit& v)
         });
     });
     VisitTownSlot(city);
+}
+
+// The browser of a city's special offer, opened from the town's middle icon: above the large card, that a click on it
+// buys it; in the two columns the town's wanted kind, among them in each column a card the player holds as many copies
+// of as the deck allows, its count beside its name in the ink of a card that cannot be taken again.
+void offer_browser(Visit& v)
+{
+    const int city = Kit::town_of_kind(2);
+    TownSlot& t = g_town_slots[city];
+    t.wanted = 0x0200 | 0x08;  // green creatures
+    t.offer_stamp = -1000;
+    for (int32_t& a : g_amulet_inventory) a = 3;
+    // The list the browser shows for the town's wanted kind, and the lines a column holds.
+    constexpr int kGreen = 3;
+    const int fixed = CARD_TYPE_CREATURE;
+    static int listed[CARD_FIXED_ROWS];
+    const int n = BuildCardBrowserList(kGreen, CardBrowserRowForFixedType(kGreen, fixed), 1 << kGreen, fixed, listed, CARD_FIXED_ROWS);
+    const int per_column = S(286) / (GetFontLineHeight(1) + 2);
+    ASSERT_GT(n, per_column + 1) << "the list fills the right column too";
+    for (const int card : {listed[1], listed[per_column + 1]}) {
+        for (int k = 0; k < 8 && GetRemainingAllowedCardCopies(card) >= 1; ++k) AddCardToDeckSorted(card);
+        ASSERT_LT(GetRemainingAllowedCardCopies(card), 1) << global_cards_data[card].short_name;
+        int copies = 0;
+        for (int32_t e : deck) copies += e != -1 && (e & 0xFFF) == card;
+        v.meant.push_back(std::string(global_cards_data[card].short_name) + " (" + std::to_string(copies) + ")");
+    }
+    RecountDeckCardTotals();
+    v.meant.push_back(AdvLine(g_adv_buyanycard, 7));
+    Kit::world_behind();
+    Kit::settle();
+    Kit::click_design(234, 141, 170, 93);  // the offer
+    when_shown(AdvLine(g_adv_buyanycard, 5), [&v](const catalogue::Look& look) {
+        v.look = look;
+        script().click(S(320), S(18));  // Done
+        Kit::settle();
+        script().key(kEscape);  // out of the town
+    });
+    script().set_idle_limit(3000);
+    VisitTownSlot(city);
+    script().reset();
 }
 
 // ---- lairs ---------------------------------------------------------------------------------------------------------------
@@ -1099,6 +1140,7 @@ const std::vector<catalogue::Screen>& adventure_screens()
         {"shop_question", shop_question,
          {{"", "", "the question's box lies over the shop's card row, whose names it hides in part", design(220, 52, 197, 271)}}},
         {"shop_after_purchase", shop_after_purchase},
+        {.name = "offer_browser", .reach = offer_browser, .not_fresh = kBrowserLoop},
         {"wise_man_town", wise_man_town_screen},
         {"wise_man", wise_man},
         {"task_deadline", task_deadline},
