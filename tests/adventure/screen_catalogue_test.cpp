@@ -1061,7 +1061,9 @@ void dice_twice(Visit& v)
 }
 
 // A duel lost to a creature of the black wizard's castle, whose rule sends a beaten player away: the lost ante card,
-// then the wizard's words over the world the player is put back on.
+// then the wizard's words over the world the player is put back on. Drawn fresh once the board is over (below): drawn
+// in the pump that shows the words, the world would be drawn from what the board left in the world's pages just as the
+// words' screen was.
 void castle_thrown_out(Visit& v)
 {
     g_castle_dungeon_slots[0].rules |= 0x01;
@@ -1085,13 +1087,23 @@ void castle_thrown_out(Visit& v)
         return_until(mark, [&v, mark](const catalogue::Look& look) {
             v.look = look;
             v.meant.push_back(mark);
-            draw_fresh_now(v, world_now);
             script().wait(100);
             script().key(kEnter);
         });
     });
     script().set_idle_limit(3000);
     EnterCastleDungeon(0);
+    script().reset();
+}
+
+// The wizard's words drawn fresh by the program's own drawing of that screen, once the board is over: the world as the
+// game holds it at the player's place, and the words over it.
+void castle_thrown_out_fresh(Visit& v)
+{
+    script().wait(5);
+    look(v);
+    script().key(kEnter);
+    ShowDrivenFromCastleWords(1);
     script().reset();
 }
 
@@ -1214,7 +1226,7 @@ const std::vector<catalogue::Screen>& adventure_screens()
          }},
         {"dice_twice", dice_twice},
         {"dice_beside_a_card", dice_beside_a_card},
-        {"castle_thrown_out", castle_thrown_out},
+        {.name = "castle_thrown_out", .reach = castle_thrown_out, .fresh = castle_thrown_out_fresh},
         {.name = "dungeon_clue_whole",
          .reach = dungeon_clue_whole,
          .declared = {fan("the place's cards", {{160, 126}, {201, 122}, {242, 126}})}},
