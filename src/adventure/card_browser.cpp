@@ -31,6 +31,7 @@ int32_t g_card_browser_type_filter = 1;
 int32_t g_card_browser_hover_card = -1;
 int32_t g_card_browser_selected_card = -1;
 int32_t g_card_browser_done_button_value = 0;
+const char* g_card_browser_hint = nullptr;
 
 MenuControl g_card_browser_done_button = {
     272, 5, 97, 27, 272, 5, 97, 27, RenderCardBrowserDoneButton, HandleCardBrowserDoneButton, 1, 0, " Dd\r\x1B", " Dd\r\x1B",
@@ -50,6 +51,9 @@ constexpr int kRuledOutInk = 174;
 // names, which are drawn in a rose ink: next to the light cream the rows had, the white row was hard to tell.
 constexpr int kLitInk = 27;
 constexpr int kPlainInk = 84;
+// A card the player holds all the copies of that the deck allows: greyed as the rows that cannot be chosen are, for
+// it is listed all the same and must read on the dark panel as they do.
+constexpr int kHeldInk = kRuledOutInk;
 
 EncodedSprite* g_done_faces[3];
 uint8_t* g_done_faces_blob = nullptr;
@@ -71,6 +75,8 @@ constexpr Board kListBoards[2] = {{15, 145, 174, 298}, {451, 145, 174, 298}};
 constexpr int kPurseTop = 453, kPurseHeight = 18;
 constexpr int kPurseStretches[7] = {213, 287, 322, 357, 392, 427, 455};
 constexpr Board kTitleStrip{198, 40, 244, 24};
+// The middle of the hint's line, between the title's strip and the large card (which starts at 102).
+constexpr int kHintY = 84;
 
 PageTextBox on_board(const PageBounds* page, const Board& b)
 {
@@ -196,6 +202,8 @@ void draw_pass(const char* title, View& v)
                                                                                                    : kPlainInk;
         DrawFormattedTextShadowedCentered(&big, type_ink, S(533), y, "%s", CardBrowserTypeLabel(g_card_browser_color_filter, row));
     }
+    // Between the title and the large card, on a plate of its own over the sky: what a click on the card does.
+    DrawWordsOnDarkPlate(1, kLitInk, 320, kHintY, g_card_browser_hint != nullptr ? g_card_browser_hint : browse_text(17));
     PageBounds small = ScreenKitPage(0, 1);
     const auto purse = [&](int k) {
         return on_board(&small, Board{kPurseStretches[k], kPurseTop, kPurseStretches[k + 1] - kPurseStretches[k], kPurseHeight});
@@ -238,7 +246,7 @@ void draw_pass(const char* title, View& v)
         if (card == g_card_browser_hover_card)
             ink = kLitInk;
         else if (GetRemainingAllowedCardCopies(card) < 1)
-            ink = 3;
+            ink = kHeldInk;
         // Without a shadow: on the dark panel a name reads without one, and its shadow's extra row met the name
         // under it.
         const PageTextBox box = on_board(&small, kListBoards[column]);

@@ -19,6 +19,9 @@ extern int32_t g_card_browser_type_filter;   // 0-5, the row of the type column
 extern int32_t g_card_browser_hover_card;
 extern int32_t g_card_browser_selected_card;
 extern int32_t g_card_browser_done_button_value;
+// What a click on the large card does, told above it: null tells the browser's own words (the card is taken); a
+// caller whose browser sells sets its own while it runs (the card is bought) and puts the one it found back.
+extern const char* g_card_browser_hint;
 extern MenuControl g_card_browser_done_button;
 
 // Lets the player pick a card: answers its internal card id, or -1 for Done (only with done set).

@@ -400,6 +400,14 @@ void run_treasure(int slot, int x, int y)
     g_dungeon_grid[x][y] = DUNGEON_CELL_VISITED;
 }
 
+// The board is over: its sprites go, and page 2 is the world's again (its map rows back, its view cache stale), before
+// any screen after the board reads or shows the world.
+void give_board_back()
+{
+    free_board_sprites();
+    FreeDungeonScratchPage();
+}
+
 enum class EventEnd { Walk, Stay, Lost, BoardOver };
 
 EventEnd run_event(int slot, int x, int y)
@@ -425,7 +433,8 @@ EventEnd run_event(int slot, int x, int y)
         const int result = RunDungeonMonsterDuel(slot, 4, 1);
         if (result == -1) return EventEnd::Stay;
         if (result == 1) {
-            free_board_sprites();
+            // The fall's screens and the game's end after the last wizard read the world (its map, the journal's).
+            give_board_back();
             HandleDefeatedWizardCastle(slot);
         }
         return EventEnd::BoardOver;
@@ -438,10 +447,7 @@ EventEnd run_event(int slot, int x, int y)
         if (RunDungeonMonsterDuel(slot, row, 0) == 0) {
             g_dungeon_grid[x][y] = 0;
             AddDuelEndJournalEntry(type, 0);
-            if ((g_castle_dungeon_slots[slot].rules & 0x01) != 0) {
-                RedrawAdventureInterface();
-                return EventEnd::Lost;
-            }
+            if ((g_castle_dungeon_slots[slot].rules & 0x01) != 0) return EventEnd::Lost;
             return EventEnd::Stay;
         }
         g_dungeon_grid[x][y] = DUNGEON_CELL_VISITED;
@@ -460,24 +466,13 @@ void end_board_life()
 
 void leave_board(int slot, bool lost)
 {
+    give_board_back();
     if (lost && is_castle(slot)) {
-        const int colour = slot + 1;
-        checked_sprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, dungeon_text(IsWizardColorFeminine(colour) ? 11 : 12),
-                        g_adv_wizardnames[colour]);
-        std::strncat(g_ui_message_buffer, "\n", sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
         PlaySoundEffectOnChannel("x:sound\\dsummon.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
-        // Over the world the player is put back on, as it is now: over the bare frame a refresh leaves, the view stood
-        // empty until the next frame of the world drew it.
-        RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1);
-        // Over the world's view, inside it, so that a wizard's long name does not run the box out onto the frame.
-        const int margin = S(16);
-        RunTextMenuAtScaledWithin(g_ui_message_buffer, 160, 120, S(VISIT_BACKDROP_X) + margin,
-                                  S(VISIT_BACKDROP_X + VISIT_BACKDROP_W) - margin);
+        ShowDrivenFromCastleWords(slot + 1);
     }
     end_board_life();
-    free_board_sprites();
     RedrawAdventureInterface();
-    FreeDungeonScratchPage();
     sound_stop(kAmbientLoopSlot);
     sound_unload(kAmbientLoopSlot);
     if (!is_castle(slot)) RelocateDungeonAfterVisit(slot);
@@ -515,6 +510,23 @@ void FreeDungeonScratchPage()
     const GraphicsPage* two = g_graphics_pages[2];
     if (two != nullptr) ScreenKitCopy(9, 0, 0, two->width < global_screen_width ? two->width : global_screen_width, 128, 2, 0, 0);
     FreeGraphicsPage(9);
+    // The rows under the map, the world view's cache, held the board's picture: the view is drawn anew.
+    g_world_scroll_cache_ready = 0;
+}
+
+void ShowDrivenFromCastleWords(int colour)
+{
+    checked_sprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, dungeon_text(IsWizardColorFeminine(colour) ? 11 : 12),
+                    g_adv_wizardnames[colour]);
+    std::strncat(g_ui_message_buffer, "\n", sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
+    // Over the world the player is put back on, as it is now, in its frame: over the bare frame a refresh leaves, the
+    // view stood empty until the next frame of the world drew it.
+    RedrawAdventureInterface();
+    RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1);
+    // Over the world's view, inside it, so that a wizard's long name does not run the box out onto the frame.
+    const int margin = S(16);
+    RunTextMenuAtScaledWithin(g_ui_message_buffer, 160, 120, S(VISIT_BACKDROP_X) + margin,
+                              S(VISIT_BACKDROP_X + VISIT_BACKDROP_W) - margin);
 }
 
 // ---- the board --------------------------------------------------------------------------------------------------------
@@ -817,9 +829,8 @@ int RunCastleDungeonBoard(int slot)
             g_dungeon_figure_half_step = 0;
             if (end == EventEnd::BoardOver) {
                 valdrenne_input_screen_changed();
+                give_board_back();
                 RedrawAdventureInterface();
-                FreeDungeonScratchPage();
-                free_board_sprites();
                 end_board_life();
                 return 0;
             }

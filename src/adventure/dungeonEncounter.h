@@ -42,9 +42,12 @@ void SetDungeonPassageHighlight(int direction, int half);
 void AppendDungeonRewardDescription(char* out, int size);
 // The duel against the creature of the board's row (boss 1 for the wizard): 1 won, 0 lost, -1 nobody won.
 int RunDungeonMonsterDuel(int slot, int row, int boss);
-// Page 2's rows 0-127 into page 9 (made for it), and back (page 9 freed).
+// Page 2's rows 0-127 into page 9 (made for it), and back (page 9 freed, the world view's cache marked stale).
 void InitDungeonScratchPage();
 void FreeDungeonScratchPage();
+// The words of the wizard (colour 1-5) whose castle a lost duel sent the player out of, over the world the player is
+// put back on, until a key or a click; the board must have given page 2 back to the world first.
+void ShowDrivenFromCastleWords(int colour);
 // Marks the pool entries the slot's rules keep out of its duels (0x8000).
 void ApplyDungeonDeckLimits(int slot);
 // A dungeon left: its tile loses the mark, its clues go back to two of three, and it moves to another land tile.

@@ -424,8 +424,8 @@ int BuyTownSpecialCardOffer(MenuControl*)
 {
     PlaySoundEffectOnChannel("x:sound\\button2.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
     const int town = g_active_town_services_town_index;
+    // The offer is used by a card bought (BuyAnyCardFromTown stamps it there), not by a look at the browser.
     BuyAnyCardFromTown(g_town_preferred_magic_color, town);
-    if (town >= 0 && town < WORLD_TOWN_SLOTS) g_town_slots[town].offer_stamp = g_quest_restock_timer;
     RedrawAdventureInterface();
     RecountDeckCardTotals();
     if (town >= 0 && town < WORLD_TOWN_SLOTS)
@@ -482,6 +482,9 @@ int BuyAnyCardFromTown(int payment, int town)
 {
     const DialogFrameFunction saved_frame = g_town_dialog_callback;
     g_town_dialog_callback = QuestCardChooserCallback;
+    // The browser says that a click on its large card buys it; a free choice takes it, as the browser's own words say.
+    const char* const saved_hint = g_card_browser_hint;
+    g_card_browser_hint = payment == BUY_ANY_FREE ? nullptr : buyany_text(7);
     int colour_filter = 0, type_filter = -1;
     if (town >= 0 && town < WORLD_TOWN_SLOTS) {
         colour_filter = g_town_slots[town].wanted & 0xFF;
@@ -540,10 +543,14 @@ int BuyAnyCardFromTown(int payment, int town)
             continue;
         }
         for (int k = 0; k < cost.copies; ++k) GiveCardToPool(POOL_GAIN_BUY_ANY, card | CARD_POOL_OUTSIDE_DECK);
+        // A town's offer is used when a card of it is bought, here where every trade of it is made: opening its
+        // browser and leaving with nothing keeps it.
+        if (town >= 0 && town < WORLD_TOWN_SLOTS) g_town_slots[town].offer_stamp = g_quest_restock_timer;
         RecountDeckCardTotals();
         DestroyCachedCardArt();
     }
     DestroyCachedCardArt();
     g_town_dialog_callback = saved_frame;
+    g_card_browser_hint = saved_hint;
     return 0;
 }

@@ -34,7 +34,8 @@ int BuyFoodFromTown(MenuControl* control);
 // The special offer: any card of the town's wanted kind for amulets of its preferred colour.
 int BuyTownSpecialCardOffer(MenuControl* control);
 // Buys cards from the browser until the player is done: payment 1-5 amulets of that colour, 0 amulets of any
-// colour, -1 gold, -2 free; town presets the browser's filters from its wanted card (-1 none). Answers 0.
+// colour, -1 gold, -2 free; town presets the browser's filters from its wanted card (-1 none), and a card bought
+// uses up that town's special offer (its offer stamp becomes today). Answers 0.
 int BuyAnyCardFromTown(int payment, int town);
 
 // What one copy of the card costs in BuyAnyCardFromTown: the copies (4 basic lands of rarity 1, else 1), the

@@ -583,12 +583,26 @@ int RunTownServicesMenu(int town)
 
 // ---- the duel for a held town ----------------------------------------------------------------------------------------
 
-// Where the duel for a held town shows what it is played for, on the 320 x 240 grid, every title and caption clear of
-// the question (which stands below them) and of the status panel (which the cards end above): the player's ante fanned
-// down the view's left, each card's title showing above the next card, one caption over the fan; the holder's card at
-// the view's right, as low as the panel lets it stand; the creature's portrait between them.
-constexpr int kHeldAnteX = 6, kHeldAnteY = 34, kHeldFanStepX = 16, kHeldFanStepY = 9;
-constexpr int kHolderAnteX = 234, kHolderAnteY = 52, kHolderPortraitX = 176;
+// Where the duel for a held town shows what it is played for, on the 320 x 240 grid, inside the view's picture (the
+// visit backdrop, given in 640 x 480 units) and off its frame, every title and caption clear of the question (which
+// stands below them) and of the status panel (which the cards end above): the player's ante fanned down the view's
+// left, each card's title and edge showing beside the next card, one caption over the fan; the holder's card at the
+// view's right, as low as the panel lets it stand; the creature's portrait (a frame 180 design units wide) midway
+// between the fan of three and that card. The cards are as wide as the browser's and the shop's question's: three
+// of the adventure's widest would leave the portrait no room between them.
+constexpr int kViewLeft = VISIT_BACKDROP_X / 2, kViewRight = (VISIT_BACKDROP_X + VISIT_BACKDROP_W) / 2;
+constexpr int kHeldCardW = 75, kHeldCardH = 112;
+constexpr int kHeldAnteX = kViewLeft + 1, kHeldAnteY = 34, kHeldFanStepX = 6, kHeldFanStepY = 9;
+constexpr int kHolderAnteX = kViewRight - 1 - kHeldCardW, kHolderAnteY = 52;
+constexpr int kHolderPortraitX = (kHeldAnteX + 2 * kHeldFanStepX + kHeldCardW + kHolderAnteX) / 2;
+// Near the view's top, so that the question, which the narrow room between the cards makes tall, ends below the face.
+constexpr int kHolderPortraitY = 26;
+
+HeldTownLayout GetHeldTownLayout()
+{
+    return {kHeldAnteX, kHeldAnteY, kHeldFanStepX, kHeldFanStepY, kHolderAnteX, kHolderAnteY,
+            kHeldCardW, kHeldCardH, kHolderPortraitX, kHolderPortraitY};
+}
 
 int AskTownHolderQuestion(const char* text, int antes)
 {
@@ -597,7 +611,7 @@ int AskTownHolderQuestion(const char* text, int antes)
     // caption wraps to the room between the cards, in the smaller menu font.
     const int32_t font = g_page0_window_bounds.font_slot;
     g_page0_window_bounds.font_slot = 1;
-    const int fan_right = ScaleUiCoordinateFrom320(kHeldAnteX + kHeldFanStepX * (std::max(antes, 1) - 1) + 80);
+    const int fan_right = ScaleUiCoordinateFrom320(kHeldAnteX + kHeldFanStepX * (std::max(antes, 1) - 1) + kHeldCardW);
     const int left = fan_right + TEXT_MENU_FRAME_REACH, right = ScaleUiCoordinateFrom320(kHolderAnteX) - TEXT_MENU_FRAME_REACH;
     static char question[UI_MESSAGE_BUFFER_BYTES];
     WrapTextMenuCaption(text, question, sizeof question, right - left - 16);
@@ -619,7 +633,8 @@ void draw_holder_stakes()
     int stakes[DUEL_ANTE_ENTRIES];
     const int n = duel_stakes(1, stakes);
     for (int k = 0; k < n; ++k)
-        DrawAdventureCard(stakes[k], kHolderAnteX, kHolderAnteY + kHeldFanStepY * k, 1, k == 0 ? visit_text(1) : nullptr);
+        DrawAdventureCardSized(stakes[k], kHolderAnteX, kHolderAnteY + kHeldFanStepY * k, kHeldCardW, kHeldCardH, 1,
+                               k == 0 ? visit_text(1) : nullptr);
 }
 
 }  // namespace
@@ -630,10 +645,10 @@ void DrawTownHolderDuelCards(int creature_type)
     int stakes[DUEL_ANTE_ENTRIES];
     const int n = duel_stakes(0, stakes);
     for (int k = 0; k < n; ++k)
-        DrawAdventureCard(stakes[k], kHeldAnteX + kHeldFanStepX * k, kHeldAnteY + kHeldFanStepY * k, 1,
-                          k == 0 ? visit_text(0) : nullptr);
+        DrawAdventureCardSized(stakes[k], kHeldAnteX + kHeldFanStepX * k, kHeldAnteY + kHeldFanStepY * k, kHeldCardW,
+                               kHeldCardH, 1, k == 0 ? visit_text(0) : nullptr);
     draw_holder_stakes();
-    DrawCreaturePortrait(creature_type, ScaleUiCoordinateFrom320(kHolderPortraitX), ScaleUiY240(32), 0, 0);
+    DrawCreaturePortrait(creature_type, ScaleUiCoordinateFrom320(kHolderPortraitX), ScaleUiY240(kHolderPortraitY), 0, 0);
 }
 
 void DrawTownFreedPicture()

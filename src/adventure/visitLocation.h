@@ -70,6 +70,16 @@ int RunTownHolderDuel(int town);
 // Over the town's view, what the duel for a held town is played for: the player's ante cards and the holder's
 // (global_ante_cards), and the portrait of the creature that holds the town.
 void DrawTownHolderDuelCards(int creature_type);
+// Where that page lays them out, in 320 x 240 units: the player's card k at (ante_x + step_x k, ante_y + step_y k),
+// the holder's card at (holder_x, holder_y), each card_w x card_h; the portrait's name plate centred on portrait_x
+// with its top at portrait_y, its framed face below.
+struct HeldTownLayout {
+    int ante_x, ante_y, step_x, step_y;
+    int holder_x, holder_y;
+    int card_w, card_h;
+    int portrait_x, portrait_y;
+};
+HeldTownLayout GetHeldTownLayout();
 // The question of the duel for a held town (its caption and options), asked where it leaves the cards of both sides
 // (the player's `antes` fanned ones), the defender's name and face and the status strip in sight: the answer.
 int AskTownHolderQuestion(const char* text, int antes);

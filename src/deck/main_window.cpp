@@ -487,11 +487,15 @@ int deck_close_checks(HWND main)
         }
         if (global_edited_deck.total < minimum) {
             draw_screen_before_box();
-            char text[256];
+            // What a duel does with a short deck: it lends basic lands of random colours up to the minimum and
+            // takes them back after the duel; none of the player's own cards is added.
+            const int lent = minimum - global_edited_deck.total;
+            char text[320];
             std::snprintf(text, sizeof text,
-                          "Your deck has only %d cards! The minimum is %d.\n\nRandom cards will be added for "
-                          "duels.\n\nContinue anyway?",
-                          global_edited_deck.total, minimum);
+                          "Your deck has only %d cards! The minimum is %d.\n\nFor each duel, %d basic land%s of "
+                          "random colours will be lent to fill it, and taken back after the duel.\n\nContinue "
+                          "anyway?",
+                          global_edited_deck.total, minimum, lent, lent == 1 ? "" : "s");
             if (ValdrenneMessageBoxA(main, text, "Deck Builder", MB_ICONWARNING | MB_YESNO) != IDYES) return 0;
         }
     }

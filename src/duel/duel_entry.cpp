@@ -363,7 +363,7 @@ bool prepare_encounter_duel(int creature_type, Opening& opening)
     int active = 0;
     for (int i = 0; i < CARD_POOL_ENTRIES; ++i)
         if (in_active_deck(deck[i])) ++active;
-    const int minimum = MINIMUM_DECK_BY_DIFFICULTY[d];
+    const int minimum = duel_minimum_deck_size();
     g_restore_deck_after_duel = 0;
     // A player who duels with another deck (the random-deck event) is dealt nothing from the pool: it lends nothing.
     if (active < minimum && duel_pool_account_pool_plays()) {
@@ -462,6 +462,11 @@ int duel_body(void*)
 }
 
 }  // namespace
+
+int duel_minimum_deck_size()
+{
+    return MINIMUM_DECK_BY_DIFFICULTY[difficulty()];
+}
 
 // ---- entry ------------------------------------------------------------------------------------------------------
 

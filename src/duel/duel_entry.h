@@ -47,6 +47,9 @@ void seed_duel_generator();
 // seeded run of the adventure draws each duel's seed from the run, so that its duels differ from each other while
 // the run stays reproducible.
 void duel_set_next_seed(const uint32_t* seed);
+// The fewest cards an encounter duel plays with at the level: a deck of fewer is lent basic lands up to it
+// (CARD_POOL_LENT), which the launch takes back after the duel.
+int duel_minimum_deck_size();
 // The whole duel; the pointer is ignored.
 int play_duel(void* pointer, int creature_type);
 // Puts the engine's per-duel rules state to its start values (life totals and zones are left alone).

@@ -415,19 +415,17 @@ void play_type_sounds(uint8_t type)
     if (type & CARD_TYPE_SORCERY) duel_screen()->play_sound_effect(16);
 }
 
-// The announcement of an ability the computer uses.
+// The announcement of an ability the computer uses. It speaks of X only for an ability whose cost has an X, and
+// then of the X the computer's line pays, which the card loads at 144 (0: no line names one). A boost bought with
+// its colour's mana says no X: its cost has none, though its controller may pay it several times at once.
 void announce_computer_activation(int player, int card)
 {
     g_ai_recorded_action = -1;
+    // What an earlier card loaded is not this ability's X.
+    g_loaded_recorded_action_code = 0;
     dispatch_event_to_single_card(player, card, EVENT_RESTORE_RECORDED_TARGET, 1 - player, -1);
     const CardInstance& instance = global_card_instances[player][card];
-    const int row = ability_row(player, card);
-    int line = 0;
-    if (card_activation_uses_x(player, card))
-        line = 1;
-    else if (valid_row(row) && (global_cards_data[row].flags & 0x18) && g_current_player == g_other_player &&
-             g_loaded_recorded_action_code > 0)
-        line = 2;
+    const int line = card_activation_uses_x(player, card) && g_loaded_recorded_action_code > 0 ? 1 : 0;
     char text[300];
     const FormatArg args[2] = {format_arg(g_duel_message_text), format_arg(g_loaded_recorded_action_code)};
     checked_format(text, sizeof(text), duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_TAP1", line),

@@ -420,6 +420,11 @@ void load_recorded_action_target(int offset)
 void load_recorded_action_code(int offset)
 {
     if (duel_in_simulation()) return;
+    // Without a kept line in play the codes are an earlier line's: none of them is this action's.
+    if (!g_ai_action_replay_available) {
+        g_loaded_recorded_action_code = 0;
+        return;
+    }
     const int index = g_recorded_action_count + offset;
     const int value = index >= 0 && index < RECORDED_ACTION_ENTRIES ? g_recorded_action_codes[index] : 99;
     g_loaded_recorded_action_code = value == 99 ? 0 : value;

@@ -57,6 +57,8 @@ int calculate_attack_rating(int player, int card);
 
 // ---- recorded actions -------------------------------------------------------------------------------------------
 void load_recorded_action_target(int offset);
+// The code the kept line holds at the cursor plus offset into g_loaded_recorded_action_code (the X an announcement
+// tells); 0 when no kept line is in play, or at its end.
 void load_recorded_action_code(int offset);
 int get_recorded_action_count();
 void rewind_recorded_action();

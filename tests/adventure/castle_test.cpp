@@ -24,6 +24,7 @@
 #include "adventure/dungeon_maze.h"
 #include "adventure/lair_events.h"
 #include "adventure/world_lair_monster_slots.h"
+#include "adventure/world_page.h"
 #include "adventure/world_travel.h"
 #include "adventure/world_view.h"
 #include "adventure/visit_screen.h"
@@ -43,6 +44,16 @@ struct EndOfProgram {
     int status;
 };
 
+// The world as the game keeps it: every tile's byte and every road's, which the world view, the map and the journal
+// read.
+std::vector<int> world_map()
+{
+    std::vector<int> bytes;
+    for (int y = 0; y < 2 * WORLD_TILES; ++y)
+        for (int x = 0; x < WORLD_TILES; ++x) bytes.push_back(WorldPageRead(x, y));
+    return bytes;
+}
+
 // Walks the board's shortest way to the wizard, closes every text and card view with Return, and picks the card
 // under the browser's picture with a click; once the music of the ending plays, it looks at the final screen.
 class Robot {
@@ -61,6 +72,9 @@ public:
     bool at_final_screen = false;
     bool board_seen = false;
     int moves = 0;
+    // The world's map before the board, and whether the screens after the wizard's fall had it to read.
+    std::vector<int> map_before;
+    bool map_looked_at = false, map_as_before = false;
     // The screens after the wizard's fall that waited for the player (by the text that names each), and whether
     // each said that a click or a key goes on: seen while the record of drawn text runs.
     std::vector<std::pair<std::string, bool>> waits;
@@ -74,6 +88,10 @@ private:
         // The castle's tune marks the wizard's fall: from then on the reward and the end of the game wait, and the
         // card browser leaves a key it does not want in the queue.
         const bool won = g_world_location_music_track_id >= 22 && g_world_location_music_track_id <= 27;
+        if (won && !r.map_looked_at) {
+            r.map_looked_at = true;
+            r.map_as_before = world_map() == r.map_before;
+        }
         if ((HasQueuedKeyInput() && !won) || (g_mouse_button_down_mask & 1) != 0) return;
         if (!r.path_.empty() && g_dungeon_player_x == r.path_.front().first && g_dungeon_player_y == r.path_.front().second) {
             r.path_.pop_front();
@@ -227,11 +245,16 @@ TEST_F(Castle, ARobotWalksTheCastleToItsWizardWhoFallsAndGivesThreeCards)
         rarities.push_back(global_cards_data[row].rarity);
     }
     Robot::get().start();
+    Robot::get().map_before = world_map();
     valdrenne_text_record_start();
     EnterCastleDungeon(slot);
     valdrenne_text_record_stop();
     script().reset();
     expect_every_wait_says_how_to_go_on(1);
+    // The fall's screens, and the game's end after the last one, read the world (the journal's map, the world's view):
+    // the board has given the world's page back by then.
+    EXPECT_TRUE(Robot::get().map_looked_at) << "the wizard's fall was seen";
+    EXPECT_TRUE(Robot::get().map_as_before) << "the screens after the wizard's fall read the board's picture as the world's map";
     EXPECT_TRUE(Robot::get().board_seen) << "the walk took at least four steps";
     EXPECT_NE(g_defeated_wizards_bitmap & (1 << castle.colour), 0) << "the wizard is defeated";
     EXPECT_EQ(g_town_slots[town].kind, 5) << "its castle town greets the player from now on";

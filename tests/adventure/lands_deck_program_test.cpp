@@ -1,7 +1,7 @@
 // The whole program meets a creature while the deck that plays holds only basic lands and the player owns other cards
-// outside it, as a player leaves it after "Random cards will be added for duels. Continue anyway?": the meeting's
-// screen comes with nothing of the player's at stake, the duel is played with the lands the set-up adds, and after it
-// the world comes back and the game is saved; the quest goes on.
+// outside it, as a player leaves it after "... basic lands of random colours will be lent to fill it ... Continue
+// anyway?": the meeting's screen comes with nothing of the player's at stake, the duel is played with the lands the
+// set-up lends, and after it the world comes back and the game is saved; the quest goes on.
 #include <string>
 
 #include "e2e/prepared_save.h"

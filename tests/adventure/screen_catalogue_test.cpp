@@ -12,6 +12,7 @@
 #include "adventure/adventureStats.h"
 #include "adventure/adventure_debug_menu.h"
 #include "adventure/adventure_text_files.h"
+#include "adventure/card_browser.h"
 #include "adventure/castle_endgame.h"
 #include "adventure/cityInfoScreen.h"
 #include "adventure/dungeonCluesScreen.h"
@@ -404,6 +405,46 @@ void shop_question(Visit& v)
         });
     });
     VisitTownSlot(city);
+}
+
+// The browser of a city's special offer, opened from the town's middle icon: above the large card, that a click on it
+// buys it; in the two columns the town's wanted kind, among them in each column a card the player holds as many copies
+// of as the deck allows, its count beside its name in the ink of a card that cannot be taken again.
+void offer_browser(Visit& v)
+{
+    const int city = Kit::town_of_kind(2);
+    TownSlot& t = g_town_slots[city];
+    t.wanted = 0x0200 | 0x08;  // green creatures
+    t.offer_stamp = -1000;
+    for (int32_t& a : g_amulet_inventory) a = 3;
+    // The list the browser shows for the town's wanted kind, and the lines a column holds.
+    constexpr int kGreen = 3;
+    const int fixed = CARD_TYPE_CREATURE;
+    static int listed[CARD_FIXED_ROWS];
+    const int n = BuildCardBrowserList(kGreen, CardBrowserRowForFixedType(kGreen, fixed), 1 << kGreen, fixed, listed, CARD_FIXED_ROWS);
+    const int per_column = S(286) / (GetFontLineHeight(1) + 2);
+    ASSERT_GT(n, per_column + 1) << "the list fills the right column too";
+    for (const int card : {listed[1], listed[per_column + 1]}) {
+        for (int k = 0; k < 8 && GetRemainingAllowedCardCopies(card) >= 1; ++k) AddCardToDeckSorted(card);
+        ASSERT_LT(GetRemainingAllowedCardCopies(card), 1) << global_cards_data[card].short_name;
+        int copies = 0;
+        for (int32_t e : deck) copies += e != -1 && (e & 0xFFF) == card;
+        v.meant.push_back(std::string(global_cards_data[card].short_name) + " (" + std::to_string(copies) + ")");
+    }
+    RecountDeckCardTotals();
+    v.meant.push_back(AdvLine(g_adv_buyanycard, 7));
+    Kit::world_behind();
+    Kit::settle();
+    Kit::click_design(234, 141, 170, 93);  // the offer
+    when_shown(AdvLine(g_adv_buyanycard, 5), [&v](const catalogue::Look& look) {
+        v.look = look;
+        script().click(S(320), S(18));  // Done
+        Kit::settle();
+        script().key(kEscape);  // out of the town
+    });
+    script().set_idle_limit(3000);
+    VisitTownSlot(city);
+    script().reset();
 }
 
 // ---- lairs ---------------------------------------------------------------------------------------------------------------
@@ -1020,7 +1061,9 @@ void dice_twice(Visit& v)
 }
 
 // A duel lost to a creature of the black wizard's castle, whose rule sends a beaten player away: the lost ante card,
-// then the wizard's words over the world the player is put back on.
+// then the wizard's words over the world the player is put back on. Drawn fresh once the board is over (below): drawn
+// in the pump that shows the words, the world would be drawn from what the board left in the world's pages just as the
+// words' screen was.
 void castle_thrown_out(Visit& v)
 {
     g_castle_dungeon_slots[0].rules |= 0x01;
@@ -1044,13 +1087,23 @@ void castle_thrown_out(Visit& v)
         return_until(mark, [&v, mark](const catalogue::Look& look) {
             v.look = look;
             v.meant.push_back(mark);
-            draw_fresh_now(v, world_now);
             script().wait(100);
             script().key(kEnter);
         });
     });
     script().set_idle_limit(3000);
     EnterCastleDungeon(0);
+    script().reset();
+}
+
+// The wizard's words drawn fresh by the program's own drawing of that screen, once the board is over: the world as the
+// game holds it at the player's place, and the words over it.
+void castle_thrown_out_fresh(Visit& v)
+{
+    script().wait(5);
+    look(v);
+    script().key(kEnter);
+    ShowDrivenFromCastleWords(1);
     script().reset();
 }
 
@@ -1099,6 +1152,7 @@ const std::vector<catalogue::Screen>& adventure_screens()
         {"shop_question", shop_question,
          {{"", "", "the question's box lies over the shop's card row, whose names it hides in part", design(220, 52, 197, 271)}}},
         {"shop_after_purchase", shop_after_purchase},
+        {.name = "offer_browser", .reach = offer_browser, .not_fresh = kBrowserLoop},
         {"wise_man_town", wise_man_town_screen},
         {"wise_man", wise_man},
         {"task_deadline", task_deadline},
@@ -1172,7 +1226,7 @@ const std::vector<catalogue::Screen>& adventure_screens()
          }},
         {"dice_twice", dice_twice},
         {"dice_beside_a_card", dice_beside_a_card},
-        {"castle_thrown_out", castle_thrown_out},
+        {.name = "castle_thrown_out", .reach = castle_thrown_out, .fresh = castle_thrown_out_fresh},
         {.name = "dungeon_clue_whole",
          .reach = dungeon_clue_whole,
          .declared = {fan("the place's cards", {{160, 126}, {201, 122}, {242, 126}})}},

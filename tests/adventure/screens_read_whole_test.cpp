@@ -832,10 +832,10 @@ RECT question_reach()
                 g_text_menu_right + TEXT_MENU_FRAME_REACH, bottom + TEXT_MENU_FRAME_REACH};
 }
 
-RECT card_rect(int x320, int y240)
+RECT card_rect(int x320, int y240, int w320 = 80, int h240 = 112)
 {
     int r[4];
-    AdventureCardScreenRect(x320, y240, 80, 112, 1, r);
+    AdventureCardScreenRect(x320, y240, w320, h240, 1, r);
     return RECT{r[0], r[1], r[2], r[3]};
 }
 
@@ -942,23 +942,31 @@ TEST_F(QuestionSight, AHeldTownsQuestionLeavesBothSidesCardsAndTheDefendersFaceI
         if ((t.kind == 2 || t.kind == 3) && t.holder_colour == 0 && t.tile_x % 3 == 2) city = i;
     }
     ASSERT_GE(city, 0) << "a city whose duel takes three cards";
-    g_town_slots[city].holder_colour = 4;
-    RECT question{};
-    world_behind();
-    script().wait(300);
-    script().call([&question] { question = question_reach(); });
-    script().key(kEnter);  // leave the town to it
-    VisitTownSlot(city);
-    script().reset();
-    // As the screen lays them out: the player's three cards fanned down the view's left, the holder's card at its
-    // right, the defender's name plate and framed portrait between them (the face in the frame's upper half).
-    std::vector<Weighed> weighed = {{"the holder's card", card_rect(234, 52)}};
-    for (int k = 0; k < 3; ++k) weighed.push_back({"ante card " + std::to_string(k), card_rect(6 + 16 * k, 34 + 9 * k)});
-    const int centre = ScaleUiCoordinateFrom320(176), top = ScaleUiY240(32);
-    weighed.push_back({"the defender's name", RECT{centre - S(179) / 2, top, centre + S(179) / 2, top + S(35)}});
-    weighed.push_back({"the defender's face", RECT{centre - S(90), top + S(45), centre + S(90), top + S(45) + S(90)}});
-    expect_clear(question, weighed);
-    EXPECT_LE(question.bottom, S(VISIT_BACKDROP_Y + VISIT_BACKDROP_H)) << "the question ends above the status strip";
+    // Held by each wizard in turn: the question names the wizard and the creature, and is as tall as their names make
+    // it in the room between the cards.
+    for (int holder = 1; holder <= 5; ++holder) {
+        SCOPED_TRACE(g_adv_wizardnames[holder]);
+        g_town_slots[city].holder_colour = static_cast<uint8_t>(holder);
+        RECT question{};
+        world_behind();
+        script().wait(300);
+        script().call([&question] { question = question_reach(); });
+        script().key(kEnter);  // leave the town to it
+        VisitTownSlot(city);
+        script().reset();
+        // As the screen lays them out: the player's three cards fanned down the view's left, the holder's card at its
+        // right, the defender's name plate and framed portrait between them (the face in the frame's upper half).
+        const HeldTownLayout at = GetHeldTownLayout();
+        std::vector<Weighed> weighed = {{"the holder's card", card_rect(at.holder_x, at.holder_y, at.card_w, at.card_h)}};
+        for (int k = 0; k < 3; ++k)
+            weighed.push_back({"ante card " + std::to_string(k),
+                               card_rect(at.ante_x + at.step_x * k, at.ante_y + at.step_y * k, at.card_w, at.card_h)});
+        const int centre = ScaleUiCoordinateFrom320(at.portrait_x), top = ScaleUiY240(at.portrait_y);
+        weighed.push_back({"the defender's name", RECT{centre - S(179) / 2, top, centre + S(179) / 2, top + S(35)}});
+        weighed.push_back({"the defender's face", RECT{centre - S(90), top + S(45), centre + S(90), top + S(45) + S(90)}});
+        expect_clear(question, weighed);
+        EXPECT_LE(question.bottom, S(VISIT_BACKDROP_Y + VISIT_BACKDROP_H)) << "the question ends above the status strip";
+    }
 }
 
 }  // namespace questionsight

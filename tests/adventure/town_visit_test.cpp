@@ -5,6 +5,7 @@
 #include "location_kit.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -257,6 +258,90 @@ TEST_F(Town, TheMiddleIconOffersTheSpecialTradeTheQuestOrTheWiseMan)
     EXPECT_EQ(TownOfferCount(city), t.kind + 3);
     Scards[1].town = 0;
     EXPECT_EQ(TownOfferCount(city), t.kind + 4);
+}
+
+// A city's special offer (a card of the town's wanted kind for amulets of its colour) is used by a card bought from
+// its browser, never by a look at it: each way out of the browser without a trade leaves the offer on the town's
+// middle icon and its stamp as it was, and a purchase uses it up.
+TEST_F(Town, ACitysSpecialOfferIsUsedByACardBoughtAndKeptByEveryWayOutWithout)
+{
+    int city = -1;
+    for (int i = 0; i < WORLD_TOWN_SLOTS && city < 0; ++i) {
+        const TownSlot& t = g_town_slots[i];
+        if ((t.kind == 2 || t.kind == 3) && t.holder_colour == 0 && GetWorldTileMagicMask(GetWorldTileType(t.tile_x, t.tile_y)) != 0)
+            city = i;
+    }
+    ASSERT_GE(city, 0) << "a city on coloured land, whose offer is paid with amulets of a colour of it";
+    TownSlot& t = g_town_slots[city];
+    const auto large_card = [] {
+        script().click(S(320), S(200));
+        script().wait(100);
+    };
+    const auto done = [] { script().click(S(320), S(18)); };
+    const struct Way {
+        const char* name;
+        std::function<void()> in_browser;
+        bool buys;
+    } ways[] = {
+        {"left by its Done", done, false},
+        {"left by Escape", [] { script().key(kEscape); }, false},
+        {"a card chosen, another asked for, then Done",
+         [&] {
+             large_card();
+             script().keys({kDown});  // choose another
+             script().key(kEnter);
+             script().wait(100);
+             done();
+         },
+         false},
+        {"a card chosen, its question put aside with Escape, then Done",
+         [&] {
+             large_card();
+             script().key(kEscape);
+             script().wait(100);
+             done();
+         },
+         false},
+        {"a card bought, then Done",
+         [&] {
+             large_card();
+             script().key(kEnter);  // buy it
+             script().wait(100);
+             done();
+         },
+         true},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        t.wanted = 0x0200 | 0x08;  // green creatures
+        t.offer_stamp = -1000;
+        for (int32_t& a : g_amulet_inventory) a = 5;
+        const auto pool_size = [] {
+            int n = 0;
+            for (int32_t e : deck) n += e != -1;
+            return n;
+        };
+        const int pool_before = pool_size();
+        int amulets_before = 0;
+        for (int32_t a : g_amulet_inventory) amulets_before += a;
+        bool offered_before = false, offered_after = false;
+        settle();
+        script().call([&] { offered_before = g_town_icon_menu_controls[4].activate == BuyTownSpecialCardOffer; });
+        click_design(234, 141, 170, 93);  // the offer
+        script().wait(300);
+        way.in_browser();
+        script().wait(400);  // the services screen again
+        script().call([&] { offered_after = g_town_icon_menu_controls[4].activate == BuyTownSpecialCardOffer; });
+        script().key(kEscape);  // leave the town
+        VisitTownSlot(city);
+        ASSERT_TRUE(offered_before) << "the town offers its trade";
+        int amulets_after = 0;
+        for (int32_t a : g_amulet_inventory) amulets_after += a;
+        EXPECT_EQ(amulets_after < amulets_before, way.buys) << "amulets paid only for a card bought";
+        EXPECT_EQ(pool_size() > pool_before, way.buys) << "the card joins the pool only when bought";
+        EXPECT_EQ(offered_after, !way.buys) << "the offer on the middle icon once the browser is left";
+        EXPECT_EQ(t.offer_stamp, way.buys ? g_quest_restock_timer : -1000);
+    }
 }
 
 TEST_F(Town, AWizardSendsOneSiegeAtATimeAgainstAFreeCity)

@@ -427,6 +427,15 @@ void held_town_duel(Visit& v)
     ASSERT_GE(city, 0) << "a city whose duel takes three cards";
     g_town_slots[city].holder_colour = 4;
     Kit::settle();
+    // Every card at stake, each named by its title, and the captions over them stand in the view's picture, off its
+    // frame.
+    script().call([&v] {
+        const RECT view = design(VISIT_BACKDROP_X, VISIT_BACKDROP_Y, VISIT_BACKDROP_W, VISIT_BACKDROP_H);
+        for (const int side : {0, 1})
+            for (const int card : global_ante_cards[side])
+                if (card >= 0) v.within.push_back({global_cards_data[card].short_name, view, "the view's picture"});
+        for (const int caption : {0, 1}) v.within.push_back({AdvLine(g_adv_visit, caption), view, "the view's picture"});
+    });
     look_and_draw_fresh(v, [city] {
         visit_view_now(TownBackdropPicture(city));
         // The creature that holds the town: the one whose line the question says ("guards its gate: ...").
@@ -442,6 +451,26 @@ void held_town_duel(Visit& v)
         }
         ASSERT_GE(holder, 0) << "the question names the creature that holds the town";
         DrawTownHolderDuelCards(holder);
+    });
+    // No card lies over the frame beside the view: there the screen is the frame as the town's view shows it without
+    // the cards.
+    script().call([&v, city] {
+        const KeptPages kept;
+        catalogue::fill_clean(global_main_hdc);
+        visit_view_now(TownBackdropPicture(city));
+        const catalogue::Look bare = catalogue::look_at_screen_dc(global_main_hdc);
+        ASSERT_EQ(bare.rgba.size(), v.look.rgba.size());
+        const RECT view = design(VISIT_BACKDROP_X, VISIT_BACKDROP_Y, VISIT_BACKDROP_W, VISIT_BACKDROP_H);
+        for (const RECT side : {RECT{0, view.top, view.left, view.bottom}, RECT{view.right, view.top, bare.width, view.bottom}}) {
+            int covered = 0;
+            for (int y = side.top; y < side.bottom; ++y)
+                for (int x = side.left; x < side.right; ++x) {
+                    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(bare.width) + static_cast<size_t>(x)) * 4;
+                    covered += std::memcmp(&bare.rgba[at], &v.look.rgba[at], 3) != 0;
+                }
+            EXPECT_EQ(covered, 0) << "pixels of the frame " << (side.left == 0 ? "left" : "right")
+                                  << " of the view are covered by what the town's duel is played for";
+        }
     });
     script().key(kEnter);  // leave the town to it
     Kit::world_behind();

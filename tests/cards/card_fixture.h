@@ -58,6 +58,7 @@ struct CardScreen {
     std::vector<std::vector<int>> card_lists;  // the internal card ids of every card list shown
     std::vector<std::string> card_list_titles;
     std::vector<std::string> dialogs; // do_dialog texts
+    std::vector<std::string> raw_dialogs; // raw_do_dialog texts: the computer's announcements
     std::vector<std::string> prompts; // prompt window texts, empty ones included
     std::vector<int> sounds;
     int number_questions = 0;
@@ -83,6 +84,12 @@ struct CardScreen {
         const int answer = self->dialog_answers.front();
         self->dialog_answers.pop_front();
         return answer;
+    }
+    static int raw_dialog(int, int, int, int, const char* text, int)
+    {
+        note();
+        current()->raw_dialogs.push_back(text != nullptr ? text : "");
+        return 0;
     }
     static void prompt(const char* text)
     {
@@ -140,6 +147,7 @@ struct CardScreen {
     {
         table = *headless_duel_screen();
         table.do_dialog = &CardScreen::do_dialog;
+        table.raw_do_dialog = &CardScreen::raw_dialog;
         table.set_duel_prompt_text = &CardScreen::prompt;
         table.play_sound_effect = &CardScreen::sound;
         table.prompt_for_life_total = &CardScreen::number;

@@ -6,6 +6,8 @@
 #include "cards/creatures_pump.h"
 #include "cards/utility.h"
 #include "duel/duel_ai_combat.h"
+#include "duel/duel_ai_support.h"
+#include "duel/duel_globals.h"
 
 namespace cardfx {
 namespace {
@@ -32,7 +34,7 @@ TEST_F(PumpCreatureTest, TheGenericBoosterTakesXAtOnceInItsOwnTurnAndOneAtATimeO
 {
     // The computer pays an X with all it has.
     g_current_player = 1;
-    lands(1, COLOR_GREEN, 3);
+    lands(1, getenv("COL") ? atoi(getenv("COL")) : COLOR_GREEN, 3);
     const int shade = place(1, row_of("card_088"));
     const int base_power = power(1, shade);
     const int base_toughness = toughness(1, shade);
@@ -157,6 +159,47 @@ TEST_F(PumpCreatureTest, TheComputersSimulatedBoostShowsNothing)
         EXPECT_EQ(power(1, shade), global_cards_data[row_of("card_088")].power + 1);
     }
     EXPECT_EQ(screen.shown_in_simulation, 0);
+}
+
+// The computer's word of an ability it uses in its own turn, in the shipped texts: it speaks of X only for an ability
+// whose cost has an X, and then of the X its kept line pays; a boost bought with its colour's mana speaks of none,
+// however often its controller pays it at once. Without a kept line in play, the codes an earlier line left name no
+// X of this ability.
+TEST_F(PumpCreatureTest, TheComputersWordOfItsAbilitySpeaksOfXOnlyForAnXCostAndOfTheXItPays)
+{
+    const struct {
+        const char* what;
+        const char* behaviour;
+        int colour;
+        bool kept_line;    // a kept line in play naming 2 at its cursor; otherwise an earlier line's 5 left there
+        const char* word;  // the word after the computer's name
+        int boost;         // the power the ability gave
+    } cases[] = {
+        {"a boost for green mana, its line paying it twice", "card_466", COLOR_GREEN, true, " uses this card.", 2},
+        {"a boost for green mana, no line in play", "card_466", COLOR_GREEN, false, " uses this card.", 3},
+        {"a boost for X, its line paying X = 2", "card_600", COLOR_BLACK, true, " uses this card with X=2.", 2},
+        {"a boost for X, no line in play", "card_600", COLOR_BLACK, false, " uses this card.", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_duel_state_tables();
+        g_current_player = 1;
+        lands(1, c.colour, 3);
+        const int booster = place(1, row_of(c.behaviour));
+        const int before = power(1, booster);
+        g_recorded_action_count = 0;
+        g_recorded_action_codes[0] = c.kept_line ? 2 : 5;
+        g_recorded_action_codes[1] = AI_LINE_END;
+        g_recorded_action_targets[0] = -1;
+        g_ai_action_replay_available = c.kept_line ? 1 : 0;
+        g_loaded_recorded_action_code = 4;  // what an earlier card's word loaded
+        screen.raw_dialogs.clear();
+        ASSERT_TRUE(activate_and_resolve(1, booster));
+        ASSERT_EQ(screen.raw_dialogs.size(), 1u);
+        EXPECT_EQ(screen.raw_dialogs[0], std::string(g_duel_message_text) + c.word);
+        EXPECT_EQ(power(1, booster), before + c.boost) << "what the ability was paid for";
+        g_ai_action_replay_available = 0;
+    }
 }
 
 // ---- flying for a turn ---------------------------------------------------------------------------------------------

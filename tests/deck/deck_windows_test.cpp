@@ -595,8 +595,8 @@ TEST_F(DeckWindows, TheExcessListNeverPassesItsEndMark)
     EXPECT_EQ(global_excessive_cards[DECK_EXCESS_ENTRIES - 1].card_id, -1);
 }
 
-// Leaving a visit from the adventure: where the deck is edited, a short deck is asked about (naming the deck and the
-// minimum) and an empty one is refused; where it is only shown, nothing can be mended, and the visit closes at once
+// Leaving a visit from the adventure: where the deck is edited, a short deck is asked about (naming the deck, the
+// minimum and the basic lands a duel lends it) and an empty one is refused; where it is only shown, nothing can be mended, and the visit closes at once
 // whatever the deck holds, with no question that would hold the player there.
 TEST_F(DeckWindows, LeavingAsksAboutAShortDeckOnlyWhereTheDeckIsEdited)
 {
@@ -611,6 +611,9 @@ TEST_F(DeckWindows, LeavingAsksAboutAShortDeckOnlyWhereTheDeckIsEdited)
     } cases[] = {
         {DECK_MODE_EDIT, 39, true, "only 39 cards! The minimum is 40."},
         {DECK_MODE_EDIT | DECK_MODE_SELL, 39, true, "only 39 cards! The minimum is 40."},
+        // What a duel does with the short deck: it lends basic lands up to the minimum, and takes them back.
+        {DECK_MODE_EDIT, 39, true, "1 basic land of random colours will be lent to fill it, and taken back after"},
+        {DECK_MODE_EDIT, 25, true, "15 basic lands of random colours will be lent to fill it, and taken back after"},
         {DECK_MODE_EDIT, 0, false, "Your deck is empty!"},
         {0, 39, true, nullptr},
         {0, 0, true, nullptr},

@@ -171,10 +171,14 @@ TEST_F(SupportTest, TheRecordedActionCursor)
     g_recorded_action_count = 2;
     load_recorded_action_target(0);
     EXPECT_EQ(g_ai_recorded_action, 0x105);
+    g_ai_action_replay_available = 1;  // a kept line in play
     load_recorded_action_code(0);
     EXPECT_EQ(g_loaded_recorded_action_code, 0);
     load_recorded_action_code(1);
     EXPECT_EQ(g_loaded_recorded_action_code, 4);
+    g_ai_action_replay_available = 0;
+    load_recorded_action_code(1);
+    EXPECT_EQ(g_loaded_recorded_action_code, 0) << "without a kept line in play the codes are an earlier line's";
     g_recorded_action_targets[3] = -1;
     load_recorded_action_target(1);
     EXPECT_EQ(g_ai_recorded_action, -1);

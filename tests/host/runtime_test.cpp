@@ -13,6 +13,7 @@
 #include "data/global_duel_ui_ids.h"
 #include "data/global_state.h"
 #include "data/shared_startup.h"
+#include "duel/duel_entry.h"
 #include "adventure/world_records.h"
 #include "host/tolva_runtime.h"
 #include "support/test_support.h"
@@ -155,6 +156,11 @@ TEST(DeckBuilderCallbacks, MinimumDeckSizeByDifficulty)
     for (const auto& c : cases) {
         g_valdrenne_difficulty = c.difficulty;
         EXPECT_EQ(valdrenne_deck_minimum_size(), c.minimum) << "difficulty " << c.difficulty;
+        // The builder's question names the lands a duel lends up to this minimum: at every level a game has, it
+        // is the duel's own.
+        if (c.difficulty >= 0 && c.difficulty <= 3) {
+            EXPECT_EQ(valdrenne_deck_minimum_size(), duel_minimum_deck_size()) << "difficulty " << c.difficulty;
+        }
     }
     g_valdrenne_difficulty = saved;
 }

@@ -644,14 +644,15 @@ std::vector<TextSectionRule> build_rules()
         {ADV, ADV, "QUESTFAILED", 7, "2-3:s", 7},
         {ADV, ADV, "MONSTERLAIR", 6, "0-3:s", 6},
         // 6 the answer to a card the full collection has no room for (the copies it lacks room for), as 4 is to one
-        // the player cannot pay for.
-        {ADV, ADV, "BUYANYCARD", 7, "0:dss 1:dsds 2:dsd 6:d", 7},
+        // the player cannot pay for; 7 the browser's hint that a click on its large card buys that card.
+        {ADV, ADV, "BUYANYCARD", 8, "0:dss 1:dsds 2:dsd 6:d", 8},
         // 11 the way back to the town once its task is done, 26 that the task is done.
         {ADV, ADV, "QUESTSTATUS", 27, "0:ss 2-3:d 11-17:s 18:ssd 24-25:s", 27},
         // 11-12 a wizard one town short of ruling the land (hers, his).
         {ADV, ADV, "NEWSFLASH", 13, "1-3:sss 4-5:ss 6-7:d", 13},
         {ADV, ADV, "CITYCARDTEXT", 49, "", 49},
-        {ADV, ADV, "BROWSE", 17, "", 17},
+        // 17 the browser's hint that a click on its large card takes that card.
+        {ADV, ADV, "BROWSE", 18, "", 18},
         {ADV, ADV, "SHOWDECK", 3, "", 3},
         {ADV, ADV, "LOADSAVE", 3, "", 3},
         {ADV, ADV, "STATS", 9, "", 9},
@@ -701,11 +702,11 @@ const std::vector<TextPoolRule>& text_pool_rules()
         {ADV, "HINTTEXT", 300},
         {ADV, "QUESTFAILED", 900},
         {ADV, "MONSTERLAIR", 600},
-        {ADV, "BUYANYCARD", 600},
+        {ADV, "BUYANYCARD", 650},
         {ADV, "QUESTSTATUS", 1300},
         {ADV, "NEWSFLASH", 1100},
         {ADV, "CITYCARDTEXT", 1225},
-        {ADV, "BROWSE", 425},
+        {ADV, "BROWSE", 475},
         {ADV, "SHOWDECK", 225},
         {ADV, "LOADSAVE", 75},
         {ADV, "STATS", 450},
