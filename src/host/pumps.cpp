@@ -329,8 +329,9 @@ void forward_deckbuilder_keyboard_event(const SDL_Event* event)
     PostMessageA(focus, event->type == SDL_EVENT_KEY_DOWN ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(code), 0);
 }
 
-// A button event's messages and ImGui's queued copy of it carry the gesture it belongs to (the tag set while it is
-// handed on): the loops that take them later judge them again, the screen having maybe changed meanwhile.
+// A button or key event's messages and ImGui's queued copy of a button event carry the gesture it belongs to (the tag
+// set while it is handed on): the loops that take them later judge them again, the screen having maybe changed
+// meanwhile.
 int32_t pump_duel_ui(int32_t wait)
 {
     valdrenne_input_script_frame(g_renderer);
@@ -341,9 +342,9 @@ int32_t pump_duel_ui(int32_t wait)
         valdrenne_win32_set_input_tag(tag);
         imgui_bridge_process_event(&event);
         valdrenne_win32_sdl_compositor_process_event(g_renderer, &event);
-        valdrenne_win32_set_input_tag(0);
         if (is_quit_event(event)) std::exit(0);
         forward_deckbuilder_keyboard_event(&event);
+        valdrenne_win32_set_input_tag(0);
     }
     tick_timers_and_assets(true);
     clear_to_black();
@@ -363,9 +364,9 @@ int32_t pump_deckbuilder_ui(int32_t wait)
         if (valdrenne_input_gesture_drops(&event, &tag)) continue;
         valdrenne_win32_set_input_tag(tag);
         imgui_bridge_process_event(&event);
-        valdrenne_win32_set_input_tag(0);
         if (is_quit_event(event)) std::exit(0);
         forward_deckbuilder_keyboard_event(&event);
+        valdrenne_win32_set_input_tag(0);
     }
     tick_timers_and_assets(false);
     clear_to_black();
@@ -399,6 +400,24 @@ void valdrenne_host_end_deckbuilder()
 
 // ---- portrait editor ------------------------------------------------------------------------------------------------
 
+namespace {
+
+// The portrait editor's keys and typed text, as messages to the window with the keyboard.
+void forward_visagerie_keyboard_event(const SDL_Event& event)
+{
+    HWND focus = ValdrenneGetFocus();
+    if (focus == nullptr) return;
+    if (event.type == SDL_EVENT_KEY_DOWN || event.type == SDL_EVENT_KEY_UP) {
+        const int32_t code = visagerie_key_code(event.key.key);
+        if (code >= 0)
+            PostMessageA(focus, event.type == SDL_EVENT_KEY_DOWN ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(code), 0);
+    } else if (event.type == SDL_EVENT_TEXT_INPUT) {
+        post_characters(focus, typed_text(event));
+    }
+}
+
+}  // namespace
+
 int32_t pump_visagerie_ui(int32_t wait)
 {
     valdrenne_input_script_frame(g_renderer);
@@ -408,18 +427,9 @@ int32_t pump_visagerie_ui(int32_t wait)
         if (valdrenne_input_gesture_drops(&event, &tag)) continue;
         valdrenne_win32_set_input_tag(tag);
         valdrenne_win32_sdl_compositor_process_event(g_renderer, &event);
-        valdrenne_win32_set_input_tag(0);
         if (is_quit_event(event)) std::exit(0);
-        HWND focus = ValdrenneGetFocus();
-        if (focus == nullptr) continue;
-        if (event.type == SDL_EVENT_KEY_DOWN || event.type == SDL_EVENT_KEY_UP) {
-            const int32_t code = visagerie_key_code(event.key.key);
-            if (code >= 0)
-                PostMessageA(focus, event.type == SDL_EVENT_KEY_DOWN ? WM_KEYDOWN : WM_KEYUP,
-                             static_cast<WPARAM>(code), 0);
-        } else if (event.type == SDL_EVENT_TEXT_INPUT) {
-            post_characters(focus, typed_text(event));
-        }
+        forward_visagerie_keyboard_event(event);
+        valdrenne_win32_set_input_tag(0);
     }
     // The editor's timers fire from its own PeekMessageA loop.
     valdrenne_window_content_changed(g_main_hwnd);

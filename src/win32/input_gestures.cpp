@@ -133,8 +133,9 @@ bool before_view(uint32_t stamp)
     return g_animations > 0 || g_view_awaits_wait || static_cast<int32_t>(stamp - g_view_from) < 0;
 }
 
-// The window modes' key press, its repeats and its text, judged as the pump reads them (defined with the keys).
-bool window_key_dropped(const SDL_Event* event);
+// The window modes' key press, its repeats, its text and its release, judged as the pump reads them, and the tag of
+// the press each belongs to (defined with the keys).
+bool window_key_dropped(const SDL_Event* event, uint32_t* tag);
 
 // Whether the second press is for another screen than its first press's.
 bool second_press_strays(const Press& p)
@@ -343,8 +344,13 @@ int valdrenne_input_gesture_drops(const SDL_Event* event, uint32_t* tag)
 {
     if (tag != nullptr) *tag = 0;
     if (event == nullptr) return 0;
-    if (event->type == SDL_EVENT_KEY_DOWN || event->type == SDL_EVENT_TEXT_INPUT || event->type == SDL_EVENT_TEXT_EDITING)
-        return window_key_dropped(event) ? 1 : 0;
+    if (event->type == SDL_EVENT_KEY_DOWN || event->type == SDL_EVENT_KEY_UP || event->type == SDL_EVENT_TEXT_INPUT ||
+        event->type == SDL_EVENT_TEXT_EDITING) {
+        uint32_t pressed = 0;
+        if (window_key_dropped(event, &pressed)) return 1;
+        if (tag != nullptr) *tag = pressed;
+        return 0;
+    }
     if (event->type == SDL_EVENT_MOUSE_WHEEL) return valdrenne_input_view_pending();
     if (event->type != SDL_EVENT_MOUSE_BUTTON_DOWN && event->type != SDL_EVENT_MOUSE_BUTTON_UP) return 0;
     const int b = button_index(event->button.button);
@@ -518,25 +524,52 @@ int valdrenne_input_key_event_refused(const SDL_Event* event)
     return valdrenne_input_key_repeat_refused(tag != nullptr ? *tag : 0);
 }
 
+int valdrenne_input_key_message_drops(uint32_t tag)
+{
+    const KeyPress* k = find_key(tag);
+    if (k == nullptr) return 0;
+    if (k->discarded) return 1;
+    return k->taken && k->taken_under != g_screen_count ? 1 : 0;
+}
+
 namespace {
 
-// Whether the last key press a window mode's pump read was dropped: the text it types comes right behind it.
+// The last key press a window mode's pump read: whether it was dropped, and its tag. The text it types comes right
+// behind it, and is its own.
 bool g_last_window_key_dropped = false;
+uint32_t g_last_window_key_tag = 0;
 
-bool window_key_dropped(const SDL_Event* event)
+bool window_key_dropped(const SDL_Event* event, uint32_t* tag)
 {
-    if (event->type != SDL_EVENT_KEY_DOWN) return g_last_window_key_dropped || valdrenne_input_view_pending();
+    if (event->type == SDL_EVENT_KEY_UP) {
+        // A release goes on: a reader that saw its press must see it end. It is its press's.
+        const uint32_t* press = last_key_tag(static_cast<int32_t>(event->key.key), true, false);
+        *tag = press != nullptr ? *press : 0;
+        return false;
+    }
+    if (event->type != SDL_EVENT_KEY_DOWN) {
+        *tag = g_last_window_key_tag;
+        return g_last_window_key_dropped || valdrenne_input_view_pending();
+    }
     const int32_t key = static_cast<int32_t>(event->key.key);
     if (!event->key.repeat) {
-        // A press given before the screen was on view is left with what showed then: its repeats go with it.
+        // A press given before the screen was on view is left with what showed then: its repeats go with it. Any
+        // other is the screen's that shows as the pump reads it, and so is every message made of it.
         g_last_window_key_dropped = valdrenne_input_view_pending() != 0;
-        const uint32_t tag = new_key_press(key, true);
-        if (g_last_window_key_dropped) valdrenne_input_key_discard(tag);
+        g_last_window_key_tag = new_key_press(key, true);
+        if (g_last_window_key_dropped)
+            valdrenne_input_key_discard(g_last_window_key_tag);
+        else
+            valdrenne_input_key_taken(g_last_window_key_tag);
+        *tag = g_last_window_key_tag;
         return g_last_window_key_dropped;
     }
-    const uint32_t* tag = last_key_tag(key, true, false);
-    const KeyPress* k = tag != nullptr ? find_key(*tag) : nullptr;
-    g_last_window_key_dropped = valdrenne_input_view_pending() != 0 || (k != nullptr && k->discarded);
+    // A held key repeats only for the screen that took its press.
+    const uint32_t* press = last_key_tag(key, true, false);
+    g_last_window_key_tag = press != nullptr ? *press : 0;
+    g_last_window_key_dropped =
+        valdrenne_input_view_pending() != 0 || valdrenne_input_key_repeat_refused(g_last_window_key_tag) != 0;
+    *tag = g_last_window_key_tag;
     return g_last_window_key_dropped;
 }
 
@@ -612,6 +645,7 @@ void valdrenne_input_gestures_reset()
     g_animation_frames = 0;
     g_view_awaits_wait = false;
     g_last_window_key_dropped = false;
+    g_last_window_key_tag = 0;
     g_presses_taken = 0;
     for (KeyPress& k : g_key_ledger) k = KeyPress{};
     for (LastKey& k : g_last_keys) k = LastKey{};

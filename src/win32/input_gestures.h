@@ -95,10 +95,12 @@ uint32_t valdrenne_input_presses_taken();
 void valdrenne_input_gesture_discard(uint32_t tag);
 
 // For the pumps of the window modes, which read an event and hand it on at once: registers a press and takes it (and
-// its release) as it is read. 1 when the event is dropped for every reader; else 0, with *tag the press's tag (0 for
-// any other event), which the messages the event becomes carry (valdrenne_win32_set_input_tag). A button press, a
-// key press (with its repeats and the text it types), typed text and a wheel step read before the screen showing now
-// was on view (below) are dropped; a key's release goes on, as readers that saw its press must see it end.
+// its release) as it is read. 1 when the event is dropped for every reader; else 0, with *tag the tag of the press
+// the event belongs to (a button's, or a key's for its press, repeats, typed text and release; 0 for any other
+// event), which the messages the event becomes carry (valdrenne_win32_set_input_tag). A button press, a key press
+// (with its repeats and the text it types), typed text and a wheel step read before the screen showing now was on
+// view (below) are dropped, and so are the repeats of a key whose press another screen took; a key's release goes
+// on, as readers that saw its press must see it end.
 int valdrenne_input_gesture_drops(const SDL_Event* event, uint32_t* tag = nullptr);
 // Whether a button message made from the event of this tag is dropped when a window loop takes it from the queue,
 // later than the pump read it: the screen may have changed in between (a dialog the first click closed).
@@ -131,6 +133,12 @@ void valdrenne_input_key_discard(uint32_t tag);
 // Whether a repeat of the press of this tag is refused now: its press was taken by another screen than the one
 // showing, or left with the screen before, or is unknown. A repeat whose press still waits to be taken is not.
 int valdrenne_input_key_repeat_refused(uint32_t tag);
+// A key's messages in a window mode (its press, repeats, characters and release, however they were made: posted by
+// the pump or translated by a loop) carry its press's tag, and are its own: a character belongs to the key that typed
+// it. Whether a message of the key press of this tag is dropped when a loop takes it from the queue: the press was
+// taken by another screen than the one showing now (the box the key answered has gone, or the key was given before
+// the box came), or was left with the screen before. An unknown tag (0, or one long forgotten) is kept.
+int valdrenne_input_key_message_drops(uint32_t tag);
 // For a screen that reads SDL's key events itself (the stats window): a key press is taken as it is read; 1 when the
 // event is an auto-repeat of a key pressed before this screen took any press of it (refused), else 0.
 int valdrenne_input_key_event_refused(const SDL_Event* event);

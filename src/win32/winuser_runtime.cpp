@@ -16,14 +16,23 @@
 namespace {
 
 MSG g_queue[VALDRENNE_QUEUE_CAPACITY];
-// The gesture tag of each queued mouse button message; 0 for every other message.
+// The gesture tag of each queued mouse button or key message; 0 for every other message.
 uint32_t g_queue_tag[VALDRENNE_QUEUE_CAPACITY];
 int g_queue_count = 0;
 uint32_t g_input_tag = 0;
+// The message a loop last took from the queue, with its tag: the character a loop translates a key into is that
+// key's.
+MSG g_taken{};
+uint32_t g_taken_tag = 0;
 
 bool is_button_message(UINT message)
 {
     return message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK;
+}
+
+bool is_key_message(UINT message)
+{
+    return message >= WM_KEYFIRST && message <= WM_KEYLAST;
 }
 
 bool is_button_press(UINT message)
@@ -85,13 +94,14 @@ ValdrenneWindow* find_window_to_paint(HWND filter)
     return nullptr;
 }
 
-// Whether the gesture rules drop the queued button message now that a loop takes it. A release sent to the window
-// that holds the capture stays: that window took the press and waits for its end, whatever opened meanwhile.
+// Whether the gesture rules drop the queued button or key message now that a loop takes it. A release sent to the
+// window that holds the capture stays: that window took the press and waits for its end, whatever opened meanwhile.
 bool gesture_strays(int index)
 {
     const uint32_t tag = g_queue_tag[index];
     if (tag == 0) return false;
     const MSG& entry = g_queue[index];
+    if (is_key_message(entry.message)) return valdrenne_input_key_message_drops(tag) != 0;
     const bool press = is_button_press(entry.message);
     if (!press && entry.hwnd != nullptr && entry.hwnd == GetCapture()) return false;
     return valdrenne_input_gesture_message_drops(tag, press ? 1 : 0) != 0;
@@ -196,7 +206,7 @@ LRESULT caption_drag(ValdrenneWindow* window)
 BOOL PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     if (g_queue_count >= VALDRENNE_QUEUE_CAPACITY) return FALSE;
-    g_queue_tag[g_queue_count] = is_button_message(message) ? g_input_tag : 0;
+    g_queue_tag[g_queue_count] = is_button_message(message) || is_key_message(message) ? g_input_tag : 0;
     MSG& entry = g_queue[g_queue_count++];
     entry.hwnd = window;
     entry.message = message;
@@ -235,7 +245,11 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT flags)
             continue;
         }
         *msg = entry;
-        if (flags & PM_REMOVE) remove_queue_entry(i);
+        if (flags & PM_REMOVE) {
+            g_taken = entry;
+            g_taken_tag = g_queue_tag[i];
+            remove_queue_entry(i);
+        }
         return TRUE;
     }
 
@@ -309,7 +323,14 @@ BOOL ValdrenneTranslateMessage(const MSG* msg)
 {
     if (msg == nullptr || msg->message != WM_KEYDOWN || msg->hwnd == nullptr) return FALSE;
     if (msg->wParam != VK_RETURN && msg->wParam != VK_ESCAPE) return FALSE;
-    return PostMessageA(msg->hwnd, WM_CHAR, msg->wParam, msg->lParam);
+    // The character is its key's: a box the key-down closes leaves it to nothing after it.
+    const bool taken = msg->hwnd == g_taken.hwnd && msg->message == g_taken.message && msg->wParam == g_taken.wParam &&
+                       msg->lParam == g_taken.lParam;
+    const uint32_t given = g_input_tag;
+    g_input_tag = taken ? g_taken_tag : 0;
+    const BOOL posted = PostMessageA(msg->hwnd, WM_CHAR, msg->wParam, msg->lParam);
+    g_input_tag = given;
+    return posted;
 }
 
 void PostQuitMessage(int code)
@@ -513,6 +534,8 @@ void valdrenne_win32_message_queue_reset()
 {
     g_queue_count = 0;
     g_input_tag = 0;
+    g_taken = MSG{};
+    g_taken_tag = 0;
     g_quit_posted = 0;
     g_quit_code = 0;
     g_drag_endpoint = DragEndpoint{};

@@ -55,11 +55,13 @@ void valdrenne_win32_set_system_drag_endpoint(int x, int y);
 void valdrenne_win32_clear_system_drag_endpoint();
 void valdrenne_win32_set_system_drag_origin(int x, int y, int dead_zone);
 
-// ---- the gesture a button message belongs to -----------------------------------------------------------------
-// The tag (win32/input_gestures.h) of the button event a pump hands on now: every mouse button message posted until
-// it is set back to 0 carries it, and a loop that takes such a message from the queue after the screen has changed
-// (a dialog the first click of a double click closed) finds it dropped, as the gesture rules say; but a release sent
-// to the window holding the capture, which took the press and waits for its end.
+// ---- the gesture a button or key message belongs to -----------------------------------------------------------
+// The tag (win32/input_gestures.h) of the button or key event a pump hands on now: every mouse button and key message
+// posted until it is set back to 0 carries it, and a loop that takes such a message from the queue after the screen
+// has changed (a dialog the first click of a double click closed, a box the key's press answered) finds it dropped,
+// as the gesture rules say; but a button's release sent to the window holding the capture, which took the press and
+// waits for its end. The character ValdrenneTranslateMessage makes of a key-down it was given straight from the
+// queue carries the key-down's tag.
 void valdrenne_win32_set_input_tag(uint32_t tag);
 // The tag set now (the ImGui bridge keeps it for the button events it queues).
 uint32_t valdrenne_win32_input_tag();

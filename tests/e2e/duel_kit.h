@@ -1,9 +1,9 @@
 // A roaming creature's duel played in a real window with the mouse alone, as a person who knows only the board's
 // look plays it: the coin toss clicked away, the opening's buttons, in each of the player's main phases a land clicked
 // from the hand and, once the untapped lands can pay for one, a creature, paid for by clicking the lands; the
-// computer's spells announced clicked away; every other question answered with the prompt's own button (Done, or
-// Cancel: no blockers, no target, no payment), a discard answered with a card of the hand; the territory's menu a
-// duel is conceded from is first closed with Escape. Each duel's seed is drawn from the run's generator, so the same
+// computer's spells announced clicked away (or answered as the run asks); every other question answered with the
+// prompt's own button (Done, or Cancel: no blockers, no target, no payment), a discard answered with a card of the
+// hand; the territory's menu a duel is conceded from is first closed with Escape. Each duel's seed is drawn from the run's generator, so the same
 // run on the same seed deals the same hands; the runner still reads the hand it gets and passes turns until it has a
 // land and a creature to play.
 #pragma once
@@ -262,6 +262,12 @@ public:
     // as it can.
     Played play() { return run(); }
 
+    // A run's own answer to the computer's spell announced, in place of the click that takes it away: true when it
+    // has answered it and the board has settled after.
+    std::function<bool(const Frame&)> on_announcement;
+    // Whether the duel may be conceded yet (a run that waits for something of the computer's plays on).
+    std::function<bool()> may_concede;
+
 private:
     static constexpr int kTurnsBeforeConceding = 6;
 
@@ -374,6 +380,7 @@ private:
         int box_x = 0, box_y = 0;
         if (find_announcement(f, &box_x, &box_y)) {
             g_.keep(f, "spell announced");
+            if (on_announcement && on_announcement(f)) return;
             g_.click(box_x + kAnnouncementDx, box_y + kAnnouncementDy);
             await("the spell's announcement gone", [](const Frame& n) { return !spell_announcement(n); });
             return;
@@ -386,7 +393,7 @@ private:
         was_main_ = main;
         if (done_button(f)) {
             const bool both = played_.land && played_.creature;
-            if (concede_tries_ < 3 && (both || turns_ >= kTurnsBeforeConceding))
+            if (concede_tries_ < 3 && (both || turns_ >= kTurnsBeforeConceding) && (!may_concede || may_concede()))
                 concede(f);
             else if (main && !acted_) {
                 acted_ = true;
