@@ -85,20 +85,8 @@ class XServer {
 public:
     XServer()
     {
-        const std::string xvfb = find_program("Xvfb");
-        if (xvfb.empty()) return;
-        int ready[2];
-        if (pipe(ready) != 0) return;
-        pid_ = spawn(xvfb, {"-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, {},
-                     "/dev/null", "/dev/null", ready[1]);
-        close(ready[1]);
-        std::string number;
-        char c;
-        // Xvfb writes the number and a newline once it accepts clients.
-        while (pid_ > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-        close(ready[0]);
-        if (number.empty()) return;
-        name_ = ":" + number;
+        pid_ = vtest::start_xvfb({"-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, &name_);
+        if (pid_ <= 0) return;
         // Xlib's own handler ends the process on any error, and the program's windows come and go while the runner
         // looks for them (a window gone between the listing and the look at its properties): such a call answers
         // failure instead, which the callers check.
