@@ -4,57 +4,18 @@
 #include "program_kit.h"
 
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <thread>
+#include <string>
 
 namespace {
 
 using namespace programkit;
 
-std::string find_xvfb()
-{
-    for (const char* folder : {"/usr/bin", "/usr/local/bin", "/bin"}) {
-        const std::string path = std::string(folder) + "/Xvfb";
-        if (access(path.c_str(), X_OK) == 0) return path;
-    }
-    return "";
-}
-
-bool exists(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
-
-// An Xvfb server started for the test and stopped with it.
+// An Xvfb server started for the test, on a display it picks itself, and stopped with it.
 class XServer {
 public:
-    explicit XServer(const std::string& xvfb)
-    {
-        // A display number no other server holds.
-        for (int n = 90 + getpid() % 300; n < 1000; ++n) {
-            if (exists("/tmp/.X" + std::to_string(n) + "-lock") || exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
-            display_ = n;
-            break;
-        }
-        if (display_ < 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            const std::string name = ":" + std::to_string(display_);
-            execl(xvfb.c_str(), "Xvfb", name.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
-                  static_cast<char*>(nullptr));
-            _exit(93);
-        }
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display_);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!exists(socket) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ready_ = exists(socket);
-    }
+    XServer() : pid_(vtest::start_xvfb({"-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"}, &display_)) {}
     ~XServer()
     {
         if (pid_ > 0) {
@@ -63,21 +24,20 @@ public:
             waitpid(pid_, &status, 0);
         }
     }
-    bool ready() const { return ready_; }
-    std::string display() const { return ":" + std::to_string(display_); }
+    bool ready() const { return pid_ > 0; }
+    const std::string& display() const { return display_; }
 
 private:
-    int display_ = -1;
-    pid_t pid_ = -1;
-    bool ready_ = false;
+    std::string display_;
+    pid_t pid_;
 };
 
 TEST(X11Program, TheOpeningMenuShowsInARealWindowAndEscapeEndsTheProgram)
 {
-    const std::string xvfb = find_xvfb();
-    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window run is skipped";
-    XServer server(xvfb);
-    ASSERT_TRUE(server.ready()) << "Xvfb did not start on " << server.display();
+    if (vtest::find_program("Xvfb").empty())
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window run is skipped";
+    XServer server;
+    ASSERT_TRUE(server.ready()) << "Xvfb did not start";
 
     vtest::TempDir scratch;
     const std::string shot = scratch.file("opening.png");

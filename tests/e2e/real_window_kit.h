@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,20 +86,8 @@ class XServer {
 public:
     XServer()
     {
-        const std::string xvfb = find_program("Xvfb");
-        if (xvfb.empty()) return;
-        int ready[2];
-        if (pipe(ready) != 0) return;
-        pid_ = spawn(xvfb, {"-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, {},
-                     "/dev/null", "/dev/null", ready[1]);
-        close(ready[1]);
-        std::string number;
-        char c;
-        // Xvfb writes the number and a newline once it accepts clients.
-        while (pid_ > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-        close(ready[0]);
-        if (number.empty()) return;
-        name_ = ":" + number;
+        pid_ = vtest::start_xvfb({"-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, &name_);
+        if (pid_ <= 0) return;
         // Xlib's own handler ends the process on any error, and the program's windows come and go while the runner
         // looks for them (a window gone between the listing and the look at its properties): such a call answers
         // failure instead, which the callers check.
@@ -119,11 +108,27 @@ public:
     bool ready() const { return display_ != nullptr; }
     const std::string& name() const { return name_; }
     Display* display() const { return display_; }
+    // The server's clock now (milliseconds, wrapping as X's times do): the clock that stamps every press and so
+    // decides a double click. Read as the time of a property change on a window of the runner's own, never shown.
+    uint32_t time_now() const
+    {
+        if (clock_ == 0) {
+            clock_ = XCreateWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
+            XSelectInput(display_, clock_, PropertyChangeMask);
+        }
+        const Atom stamp = XInternAtom(display_, "VALDRENNE_RUNNER_CLOCK", False);
+        const long value = 0;
+        XChangeProperty(display_, clock_, stamp, XA_INTEGER, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&value), 1);
+        XEvent event;
+        XWindowEvent(display_, clock_, PropertyChangeMask, &event);
+        return static_cast<uint32_t>(event.xproperty.time);
+    }
 
 private:
     pid_t pid_ = -1;
     std::string name_;
     Display* display_ = nullptr;
+    mutable Window clock_ = 0;
 };
 
 // A top-level window on the server, its place in the program's frame.
@@ -378,6 +383,8 @@ public:
         last_click_x_ = x;
         last_click_y_ = y;
     }
+    // The X server's clock now (XServer::time_now).
+    uint32_t server_time() const { return server_.time_now(); }
     // The double-click time the program was given (the player's registry may set one of its own).
     void set_double_click_ms(int ms) { double_click_ms_ = ms; }
     void press(int button = 1) const { xdotool({"mousedown", std::to_string(button)}); }

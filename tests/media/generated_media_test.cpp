@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/held_audio.h"
 #include "support/test_support.h"
 #include "win32/asset_manager.h"
 #include "win32/clock.h"
@@ -179,9 +180,12 @@ TEST_F(GeneratedMedia, TheCoinMoviePlaysWithItsDurationsAndItsSound)
     EXPECT_NE(record->wav_data, nullptr) << "coin.wav beside the movie";
     EXPECT_EQ(record->next_frame_time, 20067u);
 
-    SendMessageA(window, MCI_PLAY, 0, 0);
-    ASSERT_NE(record->audio_stream, nullptr) << "the sound plays";
-    EXPECT_GT(SDL_GetAudioStreamQueued(record->audio_stream), 0);
+    {
+        vtest::HeldPlaybackDevice held;
+        SendMessageA(window, MCI_PLAY, 0, 0);
+        ASSERT_NE(record->audio_stream, nullptr) << "the sound plays";
+        EXPECT_EQ(SDL_GetAudioStreamQueued(record->audio_stream), static_cast<int>(record->wav_length)) << "all of it";
+    }
 
     std::vector<uint64_t> seen;
     int32_t frame = 0;

@@ -89,6 +89,31 @@ void stop_program(pid_t pid)
     waitpid(pid, &status, 0);
 }
 
+pid_t start_xvfb(const std::vector<std::string>& args, std::string* display)
+{
+    display->clear();
+    const std::string xvfb = find_program("Xvfb");
+    int ready[2];
+    if (xvfb.empty() || pipe(ready) != 0) return -1;
+    std::vector<std::string> all = {"-displayfd", "3"};
+    all.insert(all.end(), args.begin(), args.end());
+    ChildFiles files;
+    files.pass_fd = ready[1];
+    const pid_t pid = start_program(xvfb, all, {}, files);
+    close(ready[1]);
+    // Xvfb writes the number and a newline once it accepts clients; a server that ends first closes the pipe.
+    std::string number;
+    char c;
+    while (pid > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ready[0]);
+    if (number.empty()) {
+        stop_program(pid);
+        return -1;
+    }
+    *display = ":" + number;
+    return pid;
+}
+
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args, const Environment& environment,
                        const std::string& cwd, int timeout_seconds)
 {

@@ -55,6 +55,12 @@ constexpr int kHungProgramSeconds = 120;
 // Kills the child and collects it; nothing for pid -1 or a child already collected.
 void stop_program(pid_t pid);
 
+// Starts an X server (Xvfb) with the arguments (the screen among them) on a display the server picks itself, and waits
+// until it accepts clients: its process id, its display's name (":N") in *display; -1 when it did not come up. A number
+// the test picked would race every other X server started meanwhile on the machine, and its socket appearing would
+// not yet mean the server was ready.
+pid_t start_xvfb(const std::vector<std::string>& args, std::string* display);
+
 // Starts the program with the arguments and environment changes in folder cwd and waits for it; a run still going
 // after timeout_seconds (by default kHungProgramSeconds) is killed and fails the calling test.
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args, const Environment& environment,

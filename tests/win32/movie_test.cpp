@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/held_audio.h"
 #include "support/test_support.h"
 #include "win32/asset_manager.h"
 #include "win32/clock.h"
@@ -235,9 +236,12 @@ TEST_F(MovieWindow, StopHoldsTheFrameAndPlayResumesWithTheSoundFromItsStart)
     HWND window = open("coin.avi");
     ASSERT_NE(window, nullptr);
     MovieRecord* record = find_mci_record(window);
-    SendMessageA(window, MCI_PLAY, 0, 0);
-    ASSERT_NE(record->audio_stream, nullptr) << "the movie's sound plays";
-    EXPECT_GT(SDL_GetAudioStreamQueued(record->audio_stream), 0);
+    {
+        vtest::HeldPlaybackDevice held;
+        SendMessageA(window, MCI_PLAY, 0, 0);
+        ASSERT_NE(record->audio_stream, nullptr) << "the movie's sound plays";
+        EXPECT_EQ(SDL_GetAudioStreamQueued(record->audio_stream), static_cast<int>(record->wav_length)) << "all of it";
+    }
     EXPECT_FALSE(SDL_AudioStreamDevicePaused(record->audio_stream));
     ASSERT_EQ(run(record, 10000, 80).size(), 1u);
     EXPECT_EQ(record->frame_index, 1);
@@ -248,10 +252,13 @@ TEST_F(MovieWindow, StopHoldsTheFrameAndPlayResumesWithTheSoundFromItsStart)
     EXPECT_TRUE(run(record, 10080, 500).empty()) << "a stopped movie holds its frame";
     EXPECT_EQ(shown(window), kGreen);
 
-    SendMessageA(window, MCI_PLAY, 0, 0);
-    ASSERT_NE(record->audio_stream, nullptr);
-    EXPECT_GT(SDL_GetAudioStreamQueued(record->audio_stream), static_cast<int>(record->wav_length / 2))
-        << "the sound starts again from its beginning";
+    {
+        vtest::HeldPlaybackDevice held;
+        SendMessageA(window, MCI_PLAY, 0, 0);
+        ASSERT_NE(record->audio_stream, nullptr);
+        EXPECT_EQ(SDL_GetAudioStreamQueued(record->audio_stream), static_cast<int>(record->wav_length))
+            << "the sound starts again from its beginning";
+    }
     std::vector<Change> changes = run(record, 10580, 100);
     ASSERT_FALSE(changes.empty());
     EXPECT_EQ(changes[0].frame, 2) << "resumed from the frame it stopped on";

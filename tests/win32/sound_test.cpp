@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/held_audio.h"
 #include "support/test_support.h"
 #include "win32/asset_manager.h"
 #include "win32/clock.h"
@@ -439,10 +440,13 @@ TEST_F(SoundLibrary, ASoundDrainsAndItsStreamIsCollected)
 {
     put_wav("short.wav", kRate, 60);
     ASSERT_EQ(sound_load("short.wav", 80, nullptr), 0);
-    ASSERT_EQ(sound_play(80, nullptr), 0);
-    EXPECT_EQ(state_of(80), 1);
-    update_snd();
-    EXPECT_NE(g_slots[80].stream, nullptr) << "a playing sound keeps its stream";
+    {
+        vtest::HeldPlaybackDevice held;
+        ASSERT_EQ(sound_play(80, nullptr), 0);
+        EXPECT_EQ(state_of(80), 1);
+        update_snd();
+        EXPECT_NE(g_slots[80].stream, nullptr) << "a playing sound keeps its stream";
+    }
 
     ASSERT_TRUE(wait_for([] { return state_of(80) == 0; })) << "the sound never finished";
     EXPECT_EQ(g_slots[80].playing.load(), 0);
@@ -454,6 +458,7 @@ TEST_F(SoundLibrary, ASoundDrainsAndItsStreamIsCollected)
     EXPECT_TRUE(g_slots[80].loaded) << "the sound stays loaded";
     EXPECT_EQ(state_of(80), 0);
 
+    vtest::HeldPlaybackDevice held;
     EXPECT_EQ(play_snd_marker(80), 0) << "and plays again";
     EXPECT_EQ(state_of(80), 1);
 }
@@ -466,9 +471,10 @@ TEST_F(SoundLibrary, ALoopingSoundOutlastsItsLength)
     SoundParams loop = params(400, 0, 1);
     ASSERT_EQ(sound_play(90, &loop), 0);
     ASSERT_EQ(sound_play(91, nullptr), 0);
-    // Once the plain copy has drained, the looping one has been fed past its end and started again.
+    // Once the plain copy has drained, the looping one, started first, has been fed past its end: its feed goes on.
     ASSERT_TRUE(wait_for([] { return state_of(91) == 0; }));
-    SDL_Delay(60);
+    const uint32_t at = g_slots[90].position.load();
+    EXPECT_TRUE(wait_for([at] { return g_slots[90].position.load() != at; })) << "the looping sound was fed no more";
     EXPECT_EQ(state_of(90), 1);
     EXPECT_EQ(g_slots[90].playing.load(), 1);
 
