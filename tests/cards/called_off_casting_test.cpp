@@ -3,7 +3,8 @@
 // a colour) answered with Cancel by the human, or by a chooser in the computer's seat (the computer itself always
 // answers a question that has a legal answer). Every mana source tapped for it untaps, the pool is as it was, and nothing is left to burn:
 // the life is the same when the phase ends. (The payment's own Cancel is the table of the X costs.) An upkeep payment
-// the human cancels after a source took more than its tap costs nothing either, as the same payment for a spell does.
+// the human cancels after a source took more than its tap costs nothing either, as the same payment for a spell does;
+// and the sacrifice a spell asks for as it is cast is a question with a Cancel that costs nothing.
 #include <functional>
 #include <string>
 
@@ -208,6 +209,32 @@ TEST_F(CalledOffCastingTest, AnUpkeepPaymentCalledOffGivesBackWhatItsSourcesTook
             EXPECT_EQ(g_raw_mana_available[0][COLOR_ANY], 0) << "nothing floats";
             EXPECT_EQ(g_mana_payment_record_depth, 0);
         }
+}
+
+// Gift to the Hungry Dark asks for its sacrifice as it is cast with a Cancel, as every question of a casting does;
+// Cancel costs nothing: the black paid for it comes back, the card goes back to the hand and every creature stays.
+TEST_F(CalledOffCastingTest, TheGiftsSacrificeOffersCancelAndCancelCostsNothing)
+{
+    g_current_player = 0;
+    const int bear = creature(0);
+    const int swamp = lands(0, COLOR_BLACK, 1);
+    const int gift = in_hand(0, row_of("card_232"));
+    reassess_all_cards_and_mana();
+    human.cancel();
+    const int hand = g_duel_summary[SUMMARY_HAND];
+    g_spell_fizzled = 0;
+    EXPECT_EQ(put_card_on_stack(0, gift, 0), 0) << "called off";
+    ASSERT_FALSE(human.requests.empty());
+    const DuelChoiceRequest& sacrifice = human.requests.back();
+    EXPECT_TRUE(Human::is_target_pick(sacrifice));
+    EXPECT_TRUE(sacrifice.request_mode & 1) << "the question shows its Cancel";
+    EXPECT_TRUE(alive(0, bear) && is_in_play(0, bear));
+    EXPECT_FALSE(tapped(0, swamp)) << "the black comes back";
+    EXPECT_EQ(g_raw_mana_available[0][COLOR_ANY], 0);
+    EXPECT_EQ(card(0, gift).state & (STATE_ON_STACK | STATE_IN_PLAY), 0u) << "back in the hand";
+    EXPECT_EQ(g_duel_summary[SUMMARY_HAND], hand);
+    EXPECT_EQ(g_stack_size, 0);
+    EXPECT_EQ(g_mana_payment_record_depth, 0);
 }
 
 }  // namespace

@@ -359,6 +359,7 @@ struct Question {
     int answers;          // 0 the main answer; the others a Cancel, or the other options of a dialog
     bool cost_taken;      // a part of the cost other than mana had been taken when it was asked
     bool drawn;           // the casting had drawn from the random source when it was asked
+    bool offers_cancel;   // a pick: the question shows its Cancel (its button, Escape, the menu's entry)
 };
 
 // Answers the human's questions of one casting: each question's answer from the script (0, the main answer,
@@ -415,10 +416,11 @@ private:
     bool picking_ = false;
 
     // The answer to the next question of this kind, with `answers` possible answers.
-    int next(Ask ask, int answers)
+    int next(Ask ask, int answers, bool offers_cancel = true)
     {
         const size_t index = questions.size();
-        questions.push_back(Question{ask, answers, non_mana_taken(start, Seen::now()), valdrenne_rand_state() != rng});
+        questions.push_back(Question{ask, answers, non_mana_taken(start, Seen::now()), valdrenne_rand_state() != rng,
+                                     offers_cancel});
         const int answer = index < script.size() ? script[index] : 0;
         return answer < answers ? answer : 0;
     }
@@ -490,7 +492,9 @@ private:
             self->picking_ = true;
             self->refused_ = false;
             self->candidate_ = 0;
-            if (self->next(Ask::Pick, 2) == 1) {
+            // A question without a Cancel (its prompt's first button) can only be answered with a pick.
+            const bool offers_cancel = (r.request_mode & 1) != 0;
+            if (self->next(Ask::Pick, offers_cancel ? 2 : 1, offers_cancel) == 1) {
                 self->picking_ = false;
                 return DuelChoiceAnswer{-2, -1, -1, -1, 0};
             }
@@ -1279,8 +1283,8 @@ TEST_F(CostsCalledOffTest, EveryCastingOfTheTableGoesThroughWhenItsQuestionsAreA
 }
 
 // The human cancels at each question of each casting (a pick, a payment, a colour, a card list; every option of
-// a dialog is followed to the questions after it): the board is as it was, and no such question came after a draw
-// from the random source. The level is a column: it must not change what a Cancel costs.
+// a dialog is followed to the questions after it): every pick offers its Cancel, the board is as it was, and no such
+// question came after a draw from the random source. The level is a column: it must not change what a Cancel costs.
 TEST_F(CostsCalledOffTest, CalledOffByTheHumanAtAnyOfItsQuestionsItCostsNothing)
 {
     constexpr int kRunsPerCasting = 64;
@@ -1310,6 +1314,9 @@ TEST_F(CostsCalledOffTest, CalledOffByTheHumanAtAnyOfItsQuestionsItCostsNothing)
                     EXPECT_FALSE(q.drawn && q.ask != Ask::Dialog && q.answers > 1)
                         << title(c) << " drew at random before its question " << i + 1 << " (" << ask_name(q.ask)
                         << ")";
+                    // Every question of a casting may call it off: a pick shows its Cancel as a payment does.
+                    EXPECT_TRUE(q.offers_cancel) << title(c) << ": its question " << i + 1 << " ("
+                                                 << ask_name(q.ask) << ") offers no Cancel";
                 }
                 if (run.went == Went::CalledOff) {
                     ++called_off;
