@@ -109,11 +109,11 @@ int coin_flip(int player, const char* caption, int force);
 void card_play_sound(int number);
 
 // A card that counts cards gone to a graveyard, to be paid for or acted on when the to-graveyard trigger is offered
-// ("whenever ..., you may pay", "whenever ..., deals damage"), keeps the count in its amount and the offer it is for
-// in its scratch2. The count is answered at that offer or lapses: once the offer has ended (paid, refused, declined,
-// or not made to the card at all: switched off then, or passed over while a triggered action resolved), the count is
-// dropped, and a later offer for other cards finds nothing of it. Called before the card counts and before it reads
-// its count.
+// ("whenever ..., you may pay", "whenever ..., deals damage"), or a record of one such trip that acts then, keeps the
+// count (the record: what it deals) in its amount and the offer it is for in its scratch2. The count is answered at
+// that offer or lapses: once the offer has ended (paid, refused, declined, or not made to the card at all: switched
+// off then, or passed over while a triggered action resolved), the count is dropped, and a later offer for other
+// cards finds nothing of it. Called before the card counts and before it reads its count.
 inline void lapse_ended_graveyard_count(CardInstance& self)
 {
     if (self.scratch2 == g_to_graveyard_offers_ended) return;

@@ -315,7 +315,7 @@ int card_302(int player, int card, int event)
         int chosen = -1;
         for (int refused = 0;;) {
             load_card_prompt(CARD_PROMPTS_FILE, "CARD_302");
-            chosen = choose_creature_to_sacrifice(player);
+            chosen = choose_creature_to_sacrifice(player, 0);
             if (chosen == card) chosen = -1;
             if (chosen != -1 || player != g_active_player || duel_in_simulation() ||
                 duel_question_bound_reached(player, ++refused, SACRIFICE_REFUSALS))

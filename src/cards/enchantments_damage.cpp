@@ -190,6 +190,12 @@ int card_109(int player, int card, int event)
     }
     if (event != EVENT_LEAVES_PLAY || !card_event_is_about_attached(self) || !is_in_play(player, card)) return 0;
     const int toughness = C_get_abilities(self.attached_to_player, self.attached_to_card, EVENT_TOUGHNESS, -1);
+    // Removed from the game, the creature makes no trip to a graveyard whose offer a record would wait for: its
+    // controller takes the damage as it leaves, not at a later card's trip.
+    if (global_card_instances[self.attached_to_player][self.attached_to_card].kill_mode == KILL_REMOVE) {
+        damage_player(self.attached_to_player, toughness, player, card);
+        return 0;
+    }
     const int slot = add_card_to_hand(player, g_duel_generated_internal_card_id_12);
     if (slot == -1) return 0;
     CardInstance& reminder = global_card_instances[player][slot];
@@ -199,6 +205,9 @@ int card_109(int player, int card, int event)
     reminder.amount = toughness;
     reminder.attached_to_player = self.attached_to_player;
     reminder.attached_to_card = -1;
+    // The damage is answered at the offer of this creature's trip to the graveyard or lapses
+    // (lapse_ended_graveyard_count): passed over there, it burns nobody at a later card's trip.
+    reminder.scratch2 = g_to_graveyard_offers_ended;
     return 0;
 }
 

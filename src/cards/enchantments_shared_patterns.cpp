@@ -94,7 +94,8 @@ int forced_upkeep_offer(int player, int card, bool victim_ok)
 {
     CardInstance& self = global_card_instances[player][card];
     if (g_current_phase != PHASE_UPKEEP || g_event_player != g_current_player || !victim_ok) return 0;
-    if (self.amount & UPKEEP_HANDLED_MARK) return 0;
+    if ((self.amount & UPKEEP_HANDLED_MARK) || (self.cost_flags & (COST_UPKEEP_ON_STACK | COST_UPKEEP_HANDLED)))
+        return 0;
     self.cost_flags |= COST_UPKEEP_DUE | COST_UPKEEP_FORCED;
     g_activation_event_flags |= 3;
     return 1;

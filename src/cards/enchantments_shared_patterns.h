@@ -33,11 +33,13 @@ void keep_picked_target(CardInstance& self, int picked, const int out[2]);
 // ---- the forced upkeep form --------------------------------------------------------------------------------------
 // A card acting in an upkeep without a real cost declares a cost that is paid without asking, answers its
 // payment as not made and acts when the engine sends 134 to its proxy. Bit 0x1 of its amount marks the upkeep
-// as handled until the end of the turn.
+// as handled until the end of the turn. A payment answered as not made costs nothing, the mark set as it is
+// answered included: the engine's cost flags, set once the payment is over, say that the upkeep is under way or
+// handled.
 constexpr int UPKEEP_HANDLED_MARK = 0x1;
 
 // 115: in the upkeep, for the player whose turn it is and whose response window it is, when victim_ok and the
-// upkeep is not yet handled: the cost is declared due and forced (1); else 0.
+// upkeep is neither handled nor under way: the cost is declared due and forced (1); else 0.
 int forced_upkeep_offer(int player, int card, bool victim_ok);
 // 4 about itself: handled for this turn, resolved without a window, counted as not paid.
 void forced_upkeep_payment(int player, int card);

@@ -319,14 +319,17 @@ int card_232(int player, int card, int event)
     case EVENT_CAST: {
         if (!card_event_is_about(player, card)) return 0;
         load_card_prompt(CARD_PROMPTS_X1_FILE, "CARD_232");
-        const int sacrificed = choose_creature_to_sacrifice(player);
+        // The sacrifice is part of casting it: a player who gives none calls the casting off, and that costs
+        // nothing, the black paid for it included.
+        const int sacrificed = choose_creature_to_sacrifice(player, 1);
+        if (sacrificed == -1) {
+            g_spell_fizzled = 1;
+            return 0;
+        }
         store_first_target(player, card, player, sacrificed);
         // The row is kept now: the sacrificed creature's slot is free by the time the spell resolves.
-        self->amount = -1;
-        if (sacrificed != -1) {
-            self->amount = global_card_instances[player][sacrificed].base_internal_card_id;
-            kill_card(player, sacrificed, KILL_SACRIFICE);
-        }
+        self->amount = global_card_instances[player][sacrificed].base_internal_card_id;
+        kill_card(player, sacrificed, KILL_SACRIFICE);
         return 0;
     }
     case EVENT_RESOLVE:

@@ -173,8 +173,9 @@ int card_627(int player, int card, int event)
     switch (event) {
     case EVENT_CAN_CAST: return 1;
     case EVENT_CAN_ACTIVATE:
+        // Its payment, answered as not made, costs nothing, the mark included: the cost flags say it is handled.
         if (g_current_phase != PHASE_UPKEEP || g_current_player != g_event_player || (self.amount & HANDLED_THIS_TURN) ||
-            lands_of_type(g_current_player, meadow) < 1)
+            (self.cost_flags & (COST_UPKEEP_ON_STACK | COST_UPKEEP_HANDLED)) || lands_of_type(g_current_player, meadow) < 1)
             return 0;
         self.cost_flags |= COST_UPKEEP_DUE | COST_UPKEEP_FORCED;
         g_activation_event_flags |= 3;

@@ -421,7 +421,7 @@ int card_410(int player, int card, int event)
             count_creatures_not_sacrificed,
             [&](int p) {
                 checked_sprintf(g_text_lines[0], TEXT_LINE_BYTES, "%s", creature_prompt);
-                const int slot = choose_creature_to_sacrifice(p);
+                const int slot = choose_creature_to_sacrifice(p, 0);
                 if (slot == -1) return false;
                 kill_card(p, slot, KILL_SACRIFICE);
                 TENTATIVE_reassess_all_cards(0, 255);

@@ -400,6 +400,8 @@ int card_graveyard(int player, int card, int event)
         break;
     }
     case 50:
+        // The damage of the creature's trip, offered since and passed over, has lapsed: it goes, burning nobody.
+        lapse_ended_graveyard_count(self);
         if (self.attached_to_player != 255) damage_player(self.attached_to_player, self.amount, player, card);
         break;
     case CARD_ID_SWEEP:

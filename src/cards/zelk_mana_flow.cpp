@@ -287,7 +287,7 @@ int card_379(int player, int card, int event)
     case EVENT_CAN_ACTIVATE: return !(self.state & STATE_TAPPED) && has_creature ? 1 : 0;
     case EVENT_ACTIVATE: {
         load_card_prompt(CARD_PROMPTS_X1_FILE, "CARD_379");
-        const int creature = choose_creature_to_sacrifice(player);
+        const int creature = choose_creature_to_sacrifice(player, 1);
         if (creature == -1) {
             g_spell_fizzled = 1;
             return 0;

@@ -64,11 +64,13 @@ inline int card_landwalk_bit(int land_type)
 // The upkeep-trigger form: a card that must act once in an upkeep declares, as a forced activation, an upkeep
 // cost paid without asking; it answers that payment (event 4) as not made, so that the engine sends 134 to its
 // proxy, where it acts. Bit CARD_UPKEEP_HANDLED of its amount marks the upkeep as handled until the end of
-// the turn (the card clears it on 34).
+// the turn (the card clears it on 34). A payment answered as not made costs nothing, the mark set as it is answered
+// included: the engine's cost flags, set once the payment is over, say that the upkeep is under way or handled.
 constexpr int CARD_UPKEEP_HANDLED = 0x1;
 inline bool card_upkeep_trigger_moment(const CardInstance& self)
 {
-    return g_current_phase == 4 && !(self.amount & CARD_UPKEEP_HANDLED);
+    return g_current_phase == 4 && !(self.amount & CARD_UPKEEP_HANDLED) &&
+           !(self.cost_flags & (COST_UPKEEP_ON_STACK | COST_UPKEEP_HANDLED));
 }
 inline int card_upkeep_trigger_declare(CardInstance& self)
 {

@@ -30,11 +30,19 @@ int g_ai_mana_demand_by_color[DUEL_PLAYERS][MANA_POOL_SLOTS];
 int32_t g_recorded_mana_payments[MANA_PAYMENT_RECORDS][7];
 int g_mana_payment_record_depth = 0;
 
+const char* const g_payment_record_place_names[PAYMENT_RECORD_PLACES] = {
+    "a spell cast",
+    "an ability activated",
+    "an upkeep cost paid",
+    "an untap cost paid",
+    "a mana source used on its own",
+    "a mana source used for a payment",
+    "a payment",
+};
+
 namespace {
 
-// The sources each open record's finished payments tapped.
-TappedSource g_recorded_sources[MANA_PAYMENT_RECORDS][RECORDED_SOURCES];
-int g_recorded_source_count[MANA_PAYMENT_RECORDS];
+int g_payment_records_opened[PAYMENT_RECORD_PLACES];
 
 struct ManaListsInit {
     ManaListsInit()
@@ -372,7 +380,7 @@ int activate_mana_source_card(int player, int card)
     const bool was_tapped = (global_card_instances[player][card].state & STATE_TAPPED) != 0;
     // A source's own cost may take more than a tap (itself into the graveyard, a creature sacrificed) before a
     // question that calls it off (the colour): it costs nothing then.
-    begin_mana_payment_record();
+    begin_mana_payment_record(PAYMENT_RECORD_SOURCE_ALONE);
     dispatch_event_to_single_card(player, card, EVENT_ACTIVATE, 1 - player, -1);
     if (g_spell_fizzled == 1) call_off_recorded_casting(player);
     end_mana_payment_record();
@@ -426,14 +434,14 @@ void resolve_mana_burn()
 
 // ---- payment records --------------------------------------------------------------------------------------------
 
-int begin_mana_payment_record()
+int begin_mana_payment_record(PaymentRecordPlace place)
 {
     DUEL_ASSERT(g_mana_payment_record_depth >= 0 && g_mana_payment_record_depth < MANA_PAYMENT_RECORDS,
                 "mana payment records nest too deeply");
     std::memset(g_recorded_mana_payments[g_mana_payment_record_depth], 0, sizeof(g_recorded_mana_payments[0]));
-    g_recorded_source_count[g_mana_payment_record_depth] = 0;
     save_casting_board(g_mana_payment_record_depth);
     ++g_mana_payment_record_depth;
+    if (place >= 0 && place < PAYMENT_RECORD_PLACES) ++g_payment_records_opened[place];
     return 1;
 }
 
@@ -441,18 +449,9 @@ int end_mana_payment_record()
 {
     if (g_mana_payment_record_depth <= 0) return 0;
     --g_mana_payment_record_depth;
-    return 1;
-}
-
-int restore_recorded_mana_to_pool(int player)
-{
-    if (g_mana_payment_record_depth <= 0 || !valid_player(player)) return 0;
-    const int level = g_mana_payment_record_depth - 1;
-    int32_t* record = g_recorded_mana_payments[level];
-    give_back_payment(player, record, g_recorded_sources[level], g_recorded_source_count[level]);
-    // Given back once: a second restore of the same record must not mint mana or untap a source tapped since.
-    std::memset(record, 0, sizeof(g_recorded_mana_payments[0]));
-    g_recorded_source_count[level] = 0;
+    const int level = g_mana_payment_record_depth;
+    if (level > 0)
+        for (int k = 0; k < 7; ++k) g_recorded_mana_payments[level - 1][k] += g_recorded_mana_payments[level][k];
     return 1;
 }
 
@@ -460,56 +459,16 @@ int call_off_recorded_casting(int player)
 {
     if (g_mana_payment_record_depth <= 0 || !valid_player(player)) return 0;
     const int level = g_mana_payment_record_depth - 1;
-    // The board as the casting found it holds the mana its payments took and the sources they tapped as well:
-    // the record has nothing left to give.
+    // The board as the casting found it holds the mana its payments took and the sources they used as well: the
+    // record has nothing left to give.
     restore_casting_board(level);
     std::memset(g_recorded_mana_payments[level], 0, sizeof(g_recorded_mana_payments[0]));
-    g_recorded_source_count[level] = 0;
     return 1;
 }
 
-void record_tapped_sources(const TappedSource* sources, int count)
+int payment_records_opened(PaymentRecordPlace place)
 {
-    if (g_mana_payment_record_depth <= 0 || sources == nullptr) return;
-    const int level = g_mana_payment_record_depth - 1;
-    for (int i = 0; i < count; ++i) {
-        if (g_recorded_source_count[level] >= RECORDED_SOURCES) {
-            // Each entry is a card tapped by this casting and still tapped: a record never holds more cards
-            // than both players have slots.
-            duel_report_system_error("Payment record overflow: a tapped source was not recorded");
-            return;
-        }
-        g_recorded_sources[level][g_recorded_source_count[level]++] = sources[i];
-    }
-}
-
-int give_back_payment(int player, const int32_t* paid, const TappedSource* sources, int count)
-{
-    if (!valid_player(player)) return 0;
-    if (paid != nullptr)
-        for (int k = 0; k < 7; ++k) g_raw_mana_available[player][k] += paid[k];
-    bool untapped = false;
-    for (int i = count - 1; i >= 0 && sources != nullptr; --i) {
-        const TappedSource& used = sources[i];
-        if (!valid_player(used.player) || used.card < 0 || used.card >= DUEL_USABLE_SLOTS) continue;
-        CardInstance& instance = global_card_instances[used.player][used.card];
-        if (instance.internal_card_id != used.row || !is_in_play(used.player, used.card) ||
-            !(instance.state & STATE_TAPPED))
-            continue;
-        instance.state &= ~STATE_TAPPED;
-        int32_t* pool = g_raw_mana_available[used.player];
-        for (int k = 0; k < 7; ++k) pool[k] -= used.made[k] < pool[k] ? used.made[k] : pool[k];
-        untapped = true;
-    }
-    for (int p = 0; p < DUEL_PLAYERS; ++p) {
-        int32_t* pool = g_raw_mana_available[p];
-        pool[COLOR_ANY] = 0;
-        for (int k = 0; k < 7; ++k) pool[COLOR_ANY] += pool[k];
-    }
-    // The sources untapped may be declared again.
-    if (untapped) TENTATIVE_reassess_all_cards(0, 255);
-    if (!duel_in_simulation()) duel_screen()->notify_mana_pools_changed();
-    return untapped ? 1 : 0;
+    return place >= 0 && place < PAYMENT_RECORD_PLACES ? g_payment_records_opened[place] : 0;
 }
 
 void record_paid_mana(int color_index, int n)
@@ -518,8 +477,3 @@ void record_paid_mana(int color_index, int n)
     g_recorded_mana_payments[g_mana_payment_record_depth - 1][color_index] += n;
 }
 
-void refund_paid_mana(const int32_t* paid)
-{
-    if (g_mana_payment_record_depth <= 0 || paid == nullptr) return;
-    for (int k = 0; k < 7; ++k) g_recorded_mana_payments[g_mana_payment_record_depth - 1][k] -= paid[k];
-}

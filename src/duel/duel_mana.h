@@ -22,23 +22,28 @@ extern int g_mana_pool_colorless_components[DUEL_PLAYERS];
 extern int g_required_mana_color_mask;
 extern int g_ai_mana_demand_by_color[DUEL_PLAYERS][MANA_POOL_SLOTS];
 
-// Payment records: each nested cast or activation opens one, so that a cancel gives back exactly what that
-// casting took: the mana its payments took from the pool and the sources they tapped, and with the board the
-// casting found (duel_casting_board.h) everything else it took. Real duels nest far less than this; running past
-// it is a fault and fatal, because a refund of an unrecorded payment would hand back another payment's mana.
+// Payment records: each nested casting opens one, so that calling it off gives back everything that casting took:
+// the board the casting found (duel_casting_board.h) comes back whole, with the mana its payments took and the
+// sources they used. Real duels nest far less than this; running past it is a fault and fatal, because a refund of
+// an unrecorded payment would hand back another casting's board.
 constexpr int MANA_PAYMENT_RECORDS = 32;
 extern int32_t g_recorded_mana_payments[MANA_PAYMENT_RECORDS][7];
 extern int g_mana_payment_record_depth;
 
-// A mana source a payment used: it was untapped, and using it tapped it and made this mana (by colour index).
-struct TappedSource {
-    int player;
-    int card;
-    int row;
-    int32_t made[7];
+// The places that open a payment record: each begins a casting that may be called off, and costs nothing when it
+// is. A record's opening names its place, so that a new place is listed here, and the tests of that rule, which
+// take their rows from this list, take it up.
+enum PaymentRecordPlace {
+    PAYMENT_RECORD_CAST,               // a spell cast (its payment, its choices as it is cast)
+    PAYMENT_RECORD_ACTIVATION,         // an ability activated
+    PAYMENT_RECORD_UPKEEP,             // an upkeep cost paid, and the card's own part of it
+    PAYMENT_RECORD_UNTAP,              // an untap cost paid, and the card's own part of it
+    PAYMENT_RECORD_SOURCE_ALONE,       // a mana source used on its own (outside a payment, as at a stop)
+    PAYMENT_RECORD_SOURCE_IN_PAYMENT,  // a mana source used for a payment
+    PAYMENT_RECORD_PAYMENT,            // every payment (charge_mana), whoever makes it: a casting, a card, the engine
+    PAYMENT_RECORD_PLACES
 };
-// A casting's payments tap each card of both players at most once while it stays tapped; a record holds that many.
-constexpr int RECORDED_SOURCES = DUEL_PLAYERS * DUEL_USABLE_SLOTS;
+extern const char* const g_payment_record_place_names[PAYMENT_RECORD_PLACES];
 
 // ---- paying -----------------------------------------------------------------------------------------------------
 // Adds n (-1 = X) to the charge slot and has the player pay everything charged. Answers the mana paid; 0 when
@@ -78,28 +83,18 @@ int can_activate_mana_source(int player, int card, int filter);
 int activate_mana_source_for_payment(int player, int card);
 
 // ---- payment records --------------------------------------------------------------------------------------------
-// A record is opened where a casting begins, before it pays anything: a spell's cast, an ability's activation, a
-// mana source used in a payment or on its own, an upkeep or untap payment.
-int begin_mana_payment_record();
+// A record is opened where a casting begins, before it pays or takes anything; the place says which (above).
+int begin_mana_payment_record(PaymentRecordPlace place);
+// Closes the innermost record. What its payments paid joins the record around it, whose casting it was part of.
 int end_mana_payment_record();
-// Calls off the innermost record's casting: the board comes back whole as the casting found it
-// (duel_casting_board.h): the mana and the sources its payments took, and every other part of its cost, a card
-// discarded, sacrificed or removed from the game, a permanent tapped or untapped, life paid, a counter removed.
-// Every cancel of a cast or an activation, at whatever question it comes (the payment, a target, a mode, a colour,
-// X, a number, a card to discard or sacrifice), comes here. The record is emptied, so that a second call gives
-// nothing back. Answers 0 when no record is open.
+// The one refund of every record: calls off the innermost record's casting. The board comes back whole as the
+// casting found it (duel_casting_board.h): the mana and the sources its payments took, and every other part of its
+// cost, a card discarded, sacrificed or removed from the game, a permanent tapped or untapped, life paid, a counter
+// removed. Every cancel at every place that opens a record comes here, at whatever question it comes (the payment,
+// a target, a mode, a colour, X, a number, a card to discard or sacrifice, the card's own part refused). The record
+// is emptied, so that a second call gives nothing back. Answers 0 when no record is open.
 int call_off_recorded_casting(int player);
-// Gives back only what the innermost record's payments took, the mana and the sources they tapped
-// (give_back_payment), and empties the record. For a payment declined with what declining brings (an upkeep cost),
-// whose card has acted on the answer; a casting called off comes back whole (call_off_recorded_casting). Answers 0
-// when no record is open.
-int restore_recorded_mana_to_pool(int player);
 void record_paid_mana(int color_index, int n);
-void refund_paid_mana(const int32_t* paid);
-// A finished payment's sources join the innermost record (nothing when none is open).
-void record_tapped_sources(const TappedSource* sources, int count);
-// Gives a payment back: the mana it took (paid, by colour index) returns to the player's pool; every source it
-// tapped untaps, latest first, and the mana that source made leaves its controller's pool. A source that left
-// play, became another card or was untapped meanwhile keeps what it made: that mana is its player's like any in
-// the pool. The pools come out as they were before the payment. Answers 1 when a source untapped.
-int give_back_payment(int player, const int32_t* paid, const TappedSource* sources, int count);
+// The records each place has opened since the program started, for the tests of the rule to see their rows reach
+// every place.
+int payment_records_opened(PaymentRecordPlace place);

@@ -30,23 +30,11 @@ constexpr int PAYMENT_QUESTION_LIMIT = 500;
 constexpr int PAYMENT_REFUSALS = 16;
 static_assert(PAYMENT_REFUSALS < DUEL_QUESTION_REPEAT_BOUND);
 
-// What one call of charge_mana has paid, by colour index, and the sources it tapped for it, so that a cancel
-// gives back exactly that. Only the scalars are set up front: a payment is made on every charge, most of them
-// in the computer's trials, and uses few of its source entries.
+// The player of one call of charge_mana and the units it has paid. A cancel needs nothing of it: the payment's own
+// record gives back everything it took.
 struct Payment {
     int player;
-    int32_t paid[7];
     int count;
-    int source_count;
-    TappedSource sources[DUEL_USABLE_SLOTS];  // a payment taps each of the player's cards at most once
-};
-
-// How a card stood before a payment used it as a source.
-struct SourceBefore {
-    int card;
-    int row;
-    bool tapped;
-    ManaPool pool;
 };
 
 bool valid_row(int internal_card_id)
@@ -79,7 +67,6 @@ void pay_unit(Payment& payment, int slot, int color)
         ++g_x_value;
     else
         --g_mana_charge[slot];
-    ++payment.paid[color];
     ++payment.count;
     record_paid_mana(color, 1);
 }
@@ -222,37 +209,9 @@ bool source_admitted(int player, int card, int filter)
     return can_activate_mana_source(player, card, filter) && dispatch_can_activate_for_payment(player, card) != 0;
 }
 
-SourceBefore before_source_use(int player, int card)
-{
-    const CardInstance& instance = global_card_instances[player][card];
-    SourceBefore before = {card, instance.internal_card_id, (instance.state & STATE_TAPPED) != 0, {}};
-    std::memcpy(before.pool, g_raw_mana_available[player], sizeof(before.pool));
-    return before;
-}
-
-// A source the use tapped is remembered with the mana it made. A card the use did not tap (or that left play,
-// or turned into another card) cannot be undone: what it made is the payer's, as any mana in the pool.
-void note_source_use(Payment& payment, const SourceBefore& before)
-{
-    const CardInstance& instance = global_card_instances[payment.player][before.card];
-    if (before.tapped || !(instance.state & STATE_TAPPED) || instance.internal_card_id != before.row ||
-        !is_in_play(payment.player, before.card) || payment.source_count >= DUEL_USABLE_SLOTS)
-        return;
-    TappedSource& used = payment.sources[payment.source_count++];
-    used.player = payment.player;
-    used.card = before.card;
-    used.row = before.row;
-    for (int k = 0; k < 7; ++k) {
-        const int32_t made = g_raw_mana_available[payment.player][k] - before.pool[k];
-        used.made[k] = made > 0 ? made : 0;
-    }
-}
-
 void use_source(Payment& payment, int card)
 {
-    const SourceBefore before = before_source_use(payment.player, card);
     activate_mana_source_for_payment(payment.player, card);
-    note_source_use(payment, before);
     auto_pay_from_pool(payment, true);
 }
 
@@ -508,9 +467,7 @@ void pay_by_card_click(Payment& payment, int card)
         g_x_value = saved_x;
         g_max_x_value = saved_max_x;
     } else if ((row.type & CARD_TYPE_LAND) || dispatch_can_activate_for_payment(player, card) != 0) {
-        const SourceBefore before = before_source_use(player, card);
         activate_mana_source_for_payment(player, card);
-        note_source_use(payment, before);
         TENTATIVE_reassess_all_cards(0, 255);
     }
     // Only the mana this click made pays; what floated before stays in the pool.
@@ -600,29 +557,25 @@ int charge_mana(int player, int color_index, int n)
     const PaymentDepth depth;
     Payment payment;
     payment.player = player;
-    std::memset(payment.paid, 0, sizeof(payment.paid));
     payment.count = 0;
-    payment.source_count = 0;
+    // Every payment is a casting of its own: called off, wherever it is made (a spell's, an upkeep's, a card's own
+    // payment at any time), it costs nothing, whatever the sources used for it took besides their mana.
+    begin_mana_payment_record(PAYMENT_RECORD_PAYMENT);
     const bool automatic = player == g_other_player || duel_in_simulation() || g_duel_network_state;
     bool cancelled;
     if (automatic)
         cancelled = !pay_automatically(payment);
     else
         cancelled = pay_by_prompt(payment);
+    if (cancelled) call_off_recorded_casting(player);
+    end_mana_payment_record();
+    std::memset(g_mana_charge, 0, sizeof(g_mana_charge));
+    g_max_x_value = -1;
     if (cancelled) {
-        // Out of the casting's record first: what this payment gives back itself is not the casting's to give.
-        refund_paid_mana(payment.paid);
         g_x_value = 0;
-        std::memset(g_mana_charge, 0, sizeof(g_mana_charge));
-        g_max_x_value = -1;
-        give_back_payment(player, payment.paid, payment.sources, payment.source_count);
         g_spell_fizzled = 1;
         return 0;
     }
-    // The casting this payment is part of may still be called off at a later question: it untaps these then.
-    record_tapped_sources(payment.sources, payment.source_count);
-    std::memset(g_mana_charge, 0, sizeof(g_mana_charge));
-    g_max_x_value = -1;
     if (!duel_in_simulation()) duel_screen()->notify_mana_pools_changed();
     return payment.count;
 }
@@ -669,7 +622,7 @@ int activate_mana_source_for_payment(int player, int card)
         g_produced_mana_color = -1;
         const bool was_tapped = (global_card_instances[player][card].state & STATE_TAPPED) != 0;
         // The source's own cost may take more than a tap before a question that calls it off: it costs nothing.
-        begin_mana_payment_record();
+        begin_mana_payment_record(PAYMENT_RECORD_SOURCE_IN_PAYMENT);
         dispatch_event_to_single_card(player, card, EVENT_ACTIVATE, 1 - player, -1);
         if (g_spell_fizzled == 1) call_off_recorded_casting(player);
         end_mana_payment_record();

@@ -299,7 +299,7 @@ int cast_spell(int player, int card)
     g_current_casting_internal_card_id = internal_card_id;
 
     write_entry(player, card, entry_data(EVENT_RESOLVE, player, internal_card_id), 0);
-    begin_mana_payment_record();
+    begin_mana_payment_record(PAYMENT_RECORD_CAST);
     bool computer_x = false;
     if (!g_adventure_world_state) computer_x = charge_spell_cost(player, card, row);
 
@@ -476,21 +476,22 @@ int pay_upkeep(int paying_player, int player, int card)
         }
     }
     if (answer == 0 && affordable) {
-        begin_mana_payment_record();
+        begin_mana_payment_record(PAYMENT_RECORD_UPKEEP);
         charge_mana(paying_player, COLOR_COLORLESS, 0);
-        if (g_spell_fizzled == 1) {
-            // A payment that did not go through (one the computer could not complete after all, or one a player
-            // called off) leaves the board as it was: asking again would find the same board and get the same
-            // answer. It is the cost declined, with what declining it brings.
-            g_spell_fizzled = 0;
-        } else {
+        bool paid = g_spell_fizzled != 1;
+        if (paid) {
             dispatch_event_to_single_card(player, card, EVENT_UPKEEP_COST_PAID, 1 - player, -1);
-            if (g_last_single_card_event_result == 0)
-                global_card_instances[player][card].cost_flags |= COST_UPKEEP_PAID;
-            else
-                restore_recorded_mana_to_pool(paying_player);  // the card's own part refused: declined, for nothing
+            paid = g_last_single_card_event_result == 0;
+        } else {
+            g_spell_fizzled = 0;
         }
+        // A payment that did not go through (one the computer could not complete after all, one a player called
+        // off, or one whose card refused its own part) costs nothing, whatever its sources and the card took: the
+        // board is as it was. Asking again would find the same board and get the same answer: it is the cost
+        // declined, with what declining it brings.
+        if (!paid) call_off_recorded_casting(paying_player);
         end_mana_payment_record();
+        if (paid) global_card_instances[player][card].cost_flags |= COST_UPKEEP_PAID;
     }
     std::memset(g_mana_charge, 0, sizeof(g_mana_charge));
     uint32_t& flags = global_card_instances[player][card].cost_flags;
@@ -514,7 +515,7 @@ void decline_untap(int player, int card)
 // costs nothing: the mana paid comes back.
 int pay_untap(int player, int card)
 {
-    begin_mana_payment_record();
+    begin_mana_payment_record(PAYMENT_RECORD_UNTAP);
     charge_cost_bytes(global_card_instances[player][card].untap_cost);
     charge_mana(player, COLOR_COLORLESS, 0);
     bool declined = g_spell_fizzled == 1;
@@ -847,7 +848,7 @@ int activate(int, int player, int card)
     const int row = row_of_card(player, card);
     const bool mana_source = valid_row(row) && (global_cards_data[row].flags & CARD_FLAG_MANA_SOURCE);
     if (mana_source) g_produced_mana_color = -1;
-    begin_mana_payment_record();
+    begin_mana_payment_record(PAYMENT_RECORD_ACTIVATION);
     const bool was_tapped = (instance.state & STATE_TAPPED) != 0;
     dispatch_event_to_single_card(player, card, EVENT_ACTIVATE, 1 - player, -1);
     if (g_spell_fizzled == 1) {

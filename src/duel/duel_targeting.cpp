@@ -853,7 +853,7 @@ int select_target_creature_and_store_without_protection(int player, int whose, i
     return select_and_store(player, whose, card, CARD_TYPE_CREATURE, false);
 }
 
-int choose_creature_to_sacrifice(int player)
+int choose_creature_to_sacrifice(int player, int cancel_offered)
 {
     if (player != 0 && player != 1) return -1;
     int chosen = -1;
@@ -861,7 +861,8 @@ int choose_creature_to_sacrifice(int player)
         int out[2] = {-1, -1};
         const TargetDescription d = make_target_description(player, player, player, TARGET_KIND_IN_PLAY,
                                                             CARD_TYPE_CREATURE);
-        if (select_target_by_description(d, g_text_lines[0], 0, out) && out[0] == player) chosen = out[1];
+        if (select_target_by_description(d, g_text_lines[0], cancel_offered ? 1 : 0, out) && out[0] == player)
+            chosen = out[1];
     } else {
         int lowest = 32767;
         for (int c = 0; c < g_active_cards_count[player]; ++c) {

@@ -207,8 +207,10 @@ int select_target_land_and_store(int player, int whose, int card);
 int select_target_artifact_and_store(int player, int whose, int card);
 int select_target_creature_and_store_without_protection(int player, int whose, int card);
 
-// Slot of the creature the player sacrifices (not killed here), -1 none.
-int choose_creature_to_sacrifice(int player);
+// Slot of the creature the player sacrifices (not killed here), -1 none. The human's question shows its Cancel
+// (cancel_offered 1) where the sacrifice is part of a cost the player may still call off, as every question of a
+// casting does; a sacrifice that is owed (an upkeep's, a spell's as it resolves) is asked without one.
+int choose_creature_to_sacrifice(int player, int cancel_offered);
 // The player sacrifices a land of its choice (the computer its cheapest, as for a cost): 1, or 0 when none was
 // chosen.
 int sacrifice_a_land(int player);

@@ -25,6 +25,9 @@
 #include "duel/duel_ai_support.h"
 #include "duel/duel_computer_choice.h"
 #include "duel/duel_mana.h"
+#include "duel/duel_play_observer.h"
+#include "duel/duel_responses.h"
+#include "duel/duel_stack.h"
 #include "support/level_scope.h"
 
 namespace cardfx {
@@ -356,6 +359,7 @@ struct Question {
     int answers;          // 0 the main answer; the others a Cancel, or the other options of a dialog
     bool cost_taken;      // a part of the cost other than mana had been taken when it was asked
     bool drawn;           // the casting had drawn from the random source when it was asked
+    bool offers_cancel;   // a pick: the question shows its Cancel (its button, Escape, the menu's entry)
 };
 
 // Answers the human's questions of one casting: each question's answer from the script (0, the main answer,
@@ -366,6 +370,11 @@ public:
     std::vector<Question> questions;
     Seen start;
     uint32_t rng = 0;
+    // A payment begun with a source: the source's slot (-1 none). The payment owing at least kBegunPayment / 2
+    // generic is the row's: its first question clicks the source, its next is cancelled; the payments the source's
+    // own use makes are answered as any.
+    int pay_with = -1;
+    static constexpr int kBegunPayment = 30;
 
     static Questioner*& current()
     {
@@ -400,16 +409,18 @@ public:
 
 private:
     DuelScreenInterface table_{};
+    bool source_clicked_ = false;
     // The pick under way: the candidate answered last and whether the engine refused it since.
     int candidate_ = -1;
     bool refused_ = false;
     bool picking_ = false;
 
     // The answer to the next question of this kind, with `answers` possible answers.
-    int next(Ask ask, int answers)
+    int next(Ask ask, int answers, bool offers_cancel = true)
     {
         const size_t index = questions.size();
-        questions.push_back(Question{ask, answers, non_mana_taken(start, Seen::now()), valdrenne_rand_state() != rng});
+        questions.push_back(Question{ask, answers, non_mana_taken(start, Seen::now()), valdrenne_rand_state() != rng,
+                                     offers_cancel});
         const int answer = index < script.size() ? script[index] : 0;
         return answer < answers ? answer : 0;
     }
@@ -463,6 +474,12 @@ private:
         const DuelChoiceRequest& r = *request;
         if (is_payment(r)) {
             self->picking_ = false;
+            if (self->pay_with != -1 && g_mana_charge[COLOR_COLORLESS] >= kBegunPayment / 2) {
+                self->next(Ask::Payment, 2);
+                if (self->source_clicked_) return DuelChoiceAnswer{-2, -1, -1, -1, 0};
+                self->source_clicked_ = true;
+                return DuelChoiceAnswer{0, r.player, self->pay_with, -1, 0};
+            }
             if (self->next(Ask::Payment, 2) == 1) return DuelChoiceAnswer{-2, -1, -1, -1, 0};
             return self->pay(r);
         }
@@ -475,7 +492,9 @@ private:
             self->picking_ = true;
             self->refused_ = false;
             self->candidate_ = 0;
-            if (self->next(Ask::Pick, 2) == 1) {
+            // A question without a Cancel (its prompt's first button) can only be answered with a pick.
+            const bool offers_cancel = (r.request_mode & 1) != 0;
+            if (self->next(Ask::Pick, offers_cancel ? 2 : 1, offers_cancel) == 1) {
                 self->picking_ = false;
                 return DuelChoiceAnswer{-2, -1, -1, -1, 0};
             }
@@ -715,6 +734,47 @@ constexpr const char* kDjinn = "card_056";
 constexpr const char* kCreatureAura = "card_101";
 constexpr const char* kLandAura = "card_100";
 constexpr uint32_t kIslewalk = 1u << 1;
+
+// ---- a payment at each place of the engine's list, begun with a source of the table -------------------------------
+
+using Place = PaymentRecordPlace;
+
+// Whether a casting begun at the place makes a payment of its own. A mana source used on its own or for a payment
+// makes none: its use is the casting every row makes inside its payment.
+bool makes_payment(Place place)
+{
+    switch (place) {
+    case PAYMENT_RECORD_CAST:
+    case PAYMENT_RECORD_ACTIVATION:
+    case PAYMENT_RECORD_UPKEEP:
+    case PAYMENT_RECORD_UNTAP:
+    case PAYMENT_RECORD_PAYMENT: return true;
+    case PAYMENT_RECORD_SOURCE_ALONE:
+    case PAYMENT_RECORD_SOURCE_IN_PAYMENT:
+    case PAYMENT_RECORD_PLACES: break;
+    }
+    return false;
+}
+
+// The payer's own part once its payment is made: refused, calling the casting off.
+bool g_payer_refuses = false;
+
+// The board when the row's source was used for a payment (the engine tells each use in real play).
+struct SourceUse {
+    int player = -1;
+    int card = -1;
+    bool used = false;
+    Seen at_use;
+
+    static void hear(void* context, const DuelPlayEvent& event)
+    {
+        SourceUse* self = static_cast<SourceUse*>(context);
+        if (event.kind != DuelPlay::ManaPaid || event.player != self->player || event.card != self->card || self->used)
+            return;
+        self->used = true;
+        self->at_use = Seen::now();
+    }
+};
 
 class CostsCalledOffTest : public CardTest {
 protected:
@@ -1017,6 +1077,98 @@ protected:
         return false;
     }
 
+    // The payment at the place for the player: `owed` of the colour, charged by a card of the place's own (its cast,
+    // its activation, its upkeep cost, its untap cost) or by itself (a payment alone, as a card makes one at any
+    // time). With g_payer_refuses the card refuses its own part once its payment is made. The board as it is when the
+    // casting begins, its card made, is kept in *before. A card in play that pays is an enchantment: a source may
+    // give up an artifact or a creature, and one given up would be no payer.
+    static Went pay_at(Place at, int player, int colour, int owed, Seen* before)
+    {
+        const auto payer = [&](uint8_t type, Script script) {
+            CardRecipe recipe;
+            recipe.type = type;
+            recipe.colors = colour == COLOR_ARTIFACT ? CARD_COLOR_COLORLESS : static_cast<uint8_t>(1 << colour);
+            recipe.colored_cost = static_cast<uint8_t>(owed);
+            recipe.generic_cost = 0;
+            recipe.subtype = CARD_SUBTYPE_NONE;
+            return define_scripted(recipe, std::move(script));
+        };
+        g_spell_fizzled = 0;
+        switch (at) {
+        case PAYMENT_RECORD_CAST: {
+            const int row = payer(colour == COLOR_ARTIFACT ? CARD_TYPE_ARTIFACT : CARD_TYPE_SORCERY,
+                                  [](int p, int c, int e) {
+                                      if (e == EVENT_CAN_CAST) return 1;
+                                      if (e == EVENT_CAST && is_subject(p, c) && g_payer_refuses) g_spell_fizzled = 1;
+                                      return 0;
+                                  });
+            const int slot = in_hand(player, row);
+            reassess_all_cards_and_mana();
+            if (!can_pay_card_mana_cost(player, player, slot)) return Went::Refused;
+            *before = Seen::now();
+            return put_card_on_stack(player, slot, 0) == 1 ? Went::Stood : Went::CalledOff;
+        }
+        case PAYMENT_RECORD_ACTIVATION: {
+            const int slot = place(player, payer(CARD_TYPE_ENCHANTMENT, [colour, owed](int p, int c, int e) {
+                if (e == EVENT_CAN_ACTIVATE) return 1;
+                if (e != EVENT_ACTIVATE) return 0;
+                charge_mana(p, colour, owed);
+                if (g_spell_fizzled != 1 && g_payer_refuses) g_spell_fizzled = 1;
+                (void)c;
+                return 0;
+            }));
+            reassess_all_cards_and_mana();
+            *before = Seen::now();
+            return activate(player, player, slot) == 1 ? Went::Stood : Went::CalledOff;
+        }
+        case PAYMENT_RECORD_UPKEEP: {
+            const int slot = place(player, payer(CARD_TYPE_ENCHANTMENT, [colour, owed](int p, int c, int e) {
+                if (e == EVENT_DECLARE_UPKEEP_COST && is_subject(p, c) && p == g_event_player) {
+                    card(p, c).cost_flags |= COST_UPKEEP_DUE;
+                    card(p, c).upkeep_cost[colour] = static_cast<int8_t>(owed);
+                }
+                if (e == EVENT_UPKEEP_COST_PAID && is_subject(p, c) && g_payer_refuses) g_event_result |= 1;
+                return 0;
+            }));
+            g_current_phase = PHASE_UPKEEP;
+            g_event_player = player;
+            reset_upkeep_costs();
+            reassess_all_cards_and_mana();
+            *before = Seen::now();
+            if (activate(player, player, slot) != 1) return Went::Refused;
+            const bool paid = (card(player, slot).cost_flags & COST_UPKEEP_PAID) != 0;
+            // Paid or not, the upkeep's entry waits on the stack to resolve: it is the upkeep, not its cost.
+            obliterate_top_card_of_stack();
+            return paid ? Went::Stood : Went::CalledOff;
+        }
+        case PAYMENT_RECORD_UNTAP: {
+            const int slot = place(player, payer(CARD_TYPE_ENCHANTMENT, [](int p, int c, int e) {
+                if (e == EVENT_UNTAP_COST_PAID && is_subject(p, c) && g_payer_refuses) g_event_result |= 1;
+                return 0;
+            }));
+            CardInstance& self = card(player, slot);
+            self.state |= STATE_TAPPED;
+            self.cost_flags |= COST_UNTAP_DUE;
+            self.untap_cost[colour] = static_cast<int8_t>(owed);
+            g_current_phase = PHASE_UPKEEP;
+            g_event_player = player;
+            reassess_all_cards_and_mana();
+            if (!can_pay_untap_cost(player, slot)) return Went::Refused;
+            *before = Seen::now();
+            return activate(player, player, slot) == 1 && (card(player, slot).cost_flags & COST_UNTAP_PAID)
+                       ? Went::Stood
+                       : Went::CalledOff;
+        }
+        case PAYMENT_RECORD_PAYMENT:
+            reassess_all_cards_and_mana();
+            *before = Seen::now();
+            return charge_mana(player, colour, owed) != 0 ? Went::Stood : Went::CalledOff;
+        case PAYMENT_RECORD_SOURCE_ALONE:
+        case PAYMENT_RECORD_SOURCE_IN_PAYMENT:
+        case PAYMENT_RECORD_PLACES: break;
+        }
+        return Went::Refused;
+    }
     // Leaves the computer's source the only thing that can pay one mana of a colour it makes: the computer's pool
     // holds none of that colour (none at all when the colour is generic), and its other sources that make it are
     // tapped. Answers the colour.
@@ -1131,8 +1283,8 @@ TEST_F(CostsCalledOffTest, EveryCastingOfTheTableGoesThroughWhenItsQuestionsAreA
 }
 
 // The human cancels at each question of each casting (a pick, a payment, a colour, a card list; every option of
-// a dialog is followed to the questions after it): the board is as it was, and no such question came after a draw
-// from the random source. The level is a column: it must not change what a Cancel costs.
+// a dialog is followed to the questions after it): every pick offers its Cancel, the board is as it was, and no such
+// question came after a draw from the random source. The level is a column: it must not change what a Cancel costs.
 TEST_F(CostsCalledOffTest, CalledOffByTheHumanAtAnyOfItsQuestionsItCostsNothing)
 {
     constexpr int kRunsPerCasting = 64;
@@ -1162,6 +1314,9 @@ TEST_F(CostsCalledOffTest, CalledOffByTheHumanAtAnyOfItsQuestionsItCostsNothing)
                     EXPECT_FALSE(q.drawn && q.ask != Ask::Dialog && q.answers > 1)
                         << title(c) << " drew at random before its question " << i + 1 << " (" << ask_name(q.ask)
                         << ")";
+                    // Every question of a casting may call it off: a pick shows its Cancel as a payment does.
+                    EXPECT_TRUE(q.offers_cancel) << title(c) << ": its question " << i + 1 << " ("
+                                                 << ask_name(q.ask) << ") offers no Cancel";
                 }
                 if (run.went == Went::CalledOff) {
                     ++called_off;
@@ -1307,6 +1462,79 @@ TEST_F(CostsCalledOffTest, CalledOffInTheComputersRealPlayItCostsNothing)
         EXPECT_GT(sources_used, 0) << "no source of the table paid for the spell";
         EXPECT_FALSE(took_more.empty()) << "no source's use took more than its tap";
     }
+}
+
+// A payment called off costs nothing wherever it is made: at each place of the engine's list that makes a payment (a
+// spell's cast, an ability's activation, an upkeep cost, an untap cost, a payment made by itself), each mana source
+// of the table is used in the payment and the payment is then called off: by the human's Cancel (the source clicked
+// first, its questions answered), or, for the computer, which answers every question it can, by the card of the
+// place refusing its own part once the payment is made, or by a payment it cannot complete. The board is as it was,
+// whatever the source's use took (an artifact given up, damage, a creature sacrificed). The computer runs at every
+// level, its choices in the source's use being its own.
+TEST_F(CostsCalledOffTest, APaymentCalledOffAtAnyPlaceGivesBackWhatItsSourcesTook)
+{
+    std::vector<Case> sources;
+    for (const Case& c : table_cases())
+        if (c.entry == Entry::ManaSource) sources.push_back(c);
+    ASSERT_FALSE(sources.empty());
+    std::map<int, int> used;                          // place: rows whose source was used in the payment
+    std::map<int, std::set<std::string>> took_more;  // place: the sources whose use took more than their tap
+    for (int index = 0; index < PAYMENT_RECORD_PLACES; ++index) {
+        const Place place = Place(index);
+        if (!makes_payment(place)) continue;
+        for (const int player : {0, 1})
+            for (const int level : vtest::kLevels) {
+                if (player == 0 && level != vtest::kLevels[0]) continue;  // the human's own questions know no level
+                vtest::ScopedLevel scoped(level);
+                for (const Case& c : sources) {
+                    const std::string where = title(c) + ", " + g_payment_record_place_names[place] + " by " +
+                                              (player == 0 ? "the human" : "the computer") + ", " +
+                                              vtest::level_name(level);
+                    fresh();
+                    const int source = board(player, c.casting, Situation::Main);
+                    int colour = COLOR_COLORLESS;
+                    int owed = Questioner::kBegunPayment;
+                    Questioner questioner;
+                    if (player == 0) {
+                        questioner.install();
+                        questioner.pay_with = source;
+                    } else {
+                        // Only the source can pay: one mana of its colour, or more than it makes for a payment
+                        // alone, which nothing checks beforehand.
+                        colour = only_the_source_pays(source);
+                        owed = place == PAYMENT_RECORD_PAYMENT ? Questioner::kBegunPayment : 1;
+                        g_ai_action_replay_available = 0;
+                    }
+                    g_payer_refuses = player == 1 && place != PAYMENT_RECORD_PAYMENT;
+                    SourceUse use;
+                    use.player = player;
+                    use.card = source;
+                    duel_set_play_observer(&SourceUse::hear, &use);
+                    Seen before;
+                    const Went went = pay_at(place, player, colour, owed, &before);
+                    duel_set_play_observer(nullptr, nullptr);
+                    g_payer_refuses = false;
+                    if (went == Went::Refused) continue;  // not offered on this board
+                    EXPECT_EQ(went, Went::CalledOff) << where;
+                    EXPECT_EQ(changes(before, Seen::now()), "") << where;
+                    EXPECT_EQ(g_mana_payment_record_depth, 0) << where;
+                    if (!use.used) continue;  // the source was not taken for this payment
+                    ++used[place];
+                    Seen a = before;
+                    Seen b = use.at_use;
+                    for (Seen* seen : {&a, &b})
+                        for (auto& side : seen->cards)
+                            for (SeenCard& one : side) one.state &= ~STATE_TAPPED;
+                    if (non_mana_taken(a, b)) took_more[place].insert(name_of(c.casting.row));
+                }
+            }
+        EXPECT_GT(used[place], 0) << g_payment_record_place_names[place] << ": no source of the table was used";
+        EXPECT_FALSE(took_more[place].empty())
+            << g_payment_record_place_names[place] << ": no source's use took more than its tap";
+    }
+    // The upkeep payments the player met: the alchemist's artifact and the falls' damage.
+    EXPECT_TRUE(took_more[PAYMENT_RECORD_UPKEEP].count("Slagpit Alchemist"));
+    EXPECT_TRUE(took_more[PAYMENT_RECORD_UPKEEP].count("Weeping Prism Falls"));
 }
 
 }  // namespace costs_off

@@ -4,6 +4,8 @@
 #include "card_fixture.h"
 #include "cards/enchantments_damage.h"
 #include "cards/enchantments_shared_patterns.h"
+#include "cards/utility.h"
+#include "duel/duel_effects.h"
 #include "duel/duel_main_phase_combat_damage.h"
 #include "duel/duel_responses.h"
 
@@ -81,6 +83,63 @@ TEST_F(DamageAuraTest, TheCreatureLeavingPlayCostsItsControllerItsToughness)
     EXPECT_FALSE(alive(1, creature));
     EXPECT_EQ(g_life[1], 16);
     EXPECT_EQ(g_life[0], 20);
+}
+
+// The creature's controller takes its toughness at the creature's own leaving, however it leaves, and a later
+// unrelated death burns nobody: destroyed or sacrificed, at the offer of its trip to the graveyard; removed from the
+// game, which makes no such trip, as it leaves. Destroyed in the graveyard pass that ends a triggered action (the
+// doom the hurl-giant leaves on a creature, at the end of its controller's turn), where no card acts, the trip goes
+// by unanswered and its damage lapses. The creature of either player, the aura the first player's.
+TEST_F(DamageAuraTest, TheToughnessIsLostAtTheCreaturesOwnLeavingOrNeverNotAtALaterDeath)
+{
+    enum class Leaves { Destroyed, Sacrificed, Removed, InATriggeredActionsPass };
+    const struct {
+        Leaves how;
+        const char* what;
+        int lost;  // at its own leaving
+    } rows[] = {
+        {Leaves::Destroyed, "destroyed", 3},
+        {Leaves::Sacrificed, "sacrificed", 3},
+        {Leaves::Removed, "removed from the game", 3},
+        {Leaves::InATriggeredActionsPass, "destroyed in a triggered action's graveyard pass", 0},
+    };
+    for (const int seat : {0, 1})
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + (seat == 0 ? ", the aura's controller's creature" : ", the other's"));
+            TearDown();
+            screen = CardScreen{};
+            human = Human{};
+            SetUp();
+            g_current_player = seat;
+            const int giant = place(seat, row_of("card_044"));
+            const int creature = place(seat, define_creature(2, 3));
+            attach(0, row_of("card_109"), seat, creature);
+            const int stranger = place(1 - seat, define_creature(1, 1));
+            switch (row.how) {
+            case Leaves::Destroyed: kill_card(seat, creature, KILL_DESTROY); break;
+            case Leaves::Sacrificed: kill_card(seat, creature, KILL_SACRIFICE); break;
+            case Leaves::Removed: kill_card(seat, creature, KILL_REMOVE); break;
+            case Leaves::InATriggeredActionsPass: {
+                const int doom =
+                    create_legacy_effect(seat, giant, g_duel_generated_internal_card_id_03, seat, creature);
+                ASSERT_NE(doom, -1);
+                card(seat, doom).kill_mode = EFFECT_KILL_AT_END_OF_TURN;
+                offer_trigger(seat, TRIGGER_TURN_ENDS);
+                break;
+            }
+            }
+            deal_pending_damage();
+            ASSERT_FALSE(alive(seat, creature)) << "it left";
+            EXPECT_EQ(g_life[seat], 20 - row.lost) << "at its leaving";
+            EXPECT_EQ(g_life[1 - seat], 20);
+
+            g_current_player = 1 - seat;
+            kill_card(1 - seat, stranger, KILL_DESTROY);
+            deal_pending_damage();
+            EXPECT_EQ(g_life[seat], 20 - row.lost) << "at a stranger's death";
+            EXPECT_EQ(g_life[1 - seat], 20);
+            EXPECT_EQ(count_row(0, g_duel_generated_internal_card_id_12), 0) << "no record of its leaving is left";
+        }
 }
 
 TEST_F(DamageAuraTest, TheCreatureDealsAndTakesNoCombatDamageButSpellDamageIsDealt)
@@ -250,3 +309,4 @@ TEST_F(DamageAuraTest, TheComputerAimsTheHarmfulAurasAtTheHumanWithoutAsking)
 
 }  // namespace
 }  // namespace cardfx
+

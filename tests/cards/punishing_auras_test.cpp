@@ -5,6 +5,7 @@
 #include "cards/enchantments_shared_patterns.h"
 #include "cards/instants_shared.h"
 #include "duel/duel_main_phase.h"
+#include "duel/duel_responses.h"
 
 namespace cardfx {
 namespace {
@@ -55,9 +56,12 @@ TEST_F(PunishingAuraTest, TheHexBurnsTheEnchantmentsControllerOnceInEachOfItsUpk
     upkeep(1);
     EXPECT_EQ(g_life[1], 19);
     EXPECT_EQ(g_life[0], 20);
-    EXPECT_TRUE(card(0, hex).amount & UPKEEP_HANDLED_MARK);
-    upkeep(1);
-    EXPECT_EQ(g_life[1], 19) << "once a turn";
+    EXPECT_TRUE(card(0, hex).cost_flags & COST_UPKEEP_HANDLED);
+    // Its payment is answered as not made, which costs nothing and keeps nothing of the card's own answer: what
+    // holds it back in the rest of the upkeep is the upkeep handled.
+    allow_response(WINDOW_KIND_PHASE, PHASE_UPKEEP, "", WINDOW_UPKEEP);
+    deal_pending_damage();
+    EXPECT_EQ(g_life[1], 19) << "once an upkeep";
     end_turn();
     upkeep(1);
     EXPECT_EQ(g_life[1], 18);

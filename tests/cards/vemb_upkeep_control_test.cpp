@@ -145,7 +145,12 @@ TEST_F(UpkeepCreatureTest, BothReaversHurtTheirControllerOnceEachUpkeep)
         ASSERT_EQ(std::string(g_card_function_names[row]), "card_272");
         const int reaver = place(0, row);
         upkeep(0, reaver);
-        upkeep(0, reaver);
+        // Offered again in a later window of the same upkeep, it does not hurt twice: its payment, answered as not
+        // made, costs nothing and keeps nothing of its answer, and the upkeep handled holds it back.
+        g_current_phase = PHASE_UPKEEP;
+        allow_response(WINDOW_KIND_PHASE, PHASE_UPKEEP, "", WINDOW_UPKEEP);
+        g_current_phase = PHASE_MAIN;
+        deal_pending_damage();
         EXPECT_EQ(g_life[0], 19);
         EXPECT_EQ(g_life[1], 20);
     }

@@ -11,6 +11,7 @@
 #include "duel/duel_draw.h"
 #include "duel/duel_effects.h"
 #include "duel/duel_kill.h"
+#include "duel/duel_responses.h"
 #include "duel/duel_turn.h"
 
 namespace cardfx {
@@ -65,7 +66,15 @@ TEST_F(ManaFlowTest, TheSundialHurtsThePlayerOfEveryUpkeepOnceAndNotWhileTapped)
 {
     const int sundial = place(0, row_of("card_246"));
     EXPECT_EQ(run_upkeep(0), 1);
-    EXPECT_EQ(card(0, sundial).amount & 1, 1) << "handled for this turn";
+    EXPECT_TRUE(card(0, sundial).cost_flags & COST_UPKEEP_HANDLED) << "handled for this upkeep";
+    // Its payment, answered as not made, costs nothing and keeps nothing of the card's own answer: the upkeep
+    // handled holds it back in the upkeep's later windows.
+    g_current_phase = PHASE_UPKEEP;
+    const int life = g_life[0];
+    allow_response(WINDOW_KIND_PHASE, PHASE_UPKEEP, "", WINDOW_UPKEEP);
+    deal_pending_damage();
+    g_current_phase = PHASE_MAIN;
+    EXPECT_EQ(g_life[0], life) << "once an upkeep";
     end_turn();
     EXPECT_EQ(run_upkeep(1), 1) << "the other player's upkeep too";
     EXPECT_EQ(g_life[0], 19);

@@ -749,7 +749,7 @@ TEST_F(CastingTest, ACancelledCastGivesBackExactlyItsOwnPayment)
     produce_mana(0, COLOR_RED, 1);
     produce_mana(0, COLOR_GREEN, 2);
     const int hand = g_duel_summary[SUMMARY_HAND];
-    begin_mana_payment_record();
+    begin_mana_payment_record(PAYMENT_RECORD_CAST);
     record_paid_mana(COLOR_BLUE, 2);  // the outer payment's own
     ScriptedChooser chooser;
     chooser.install();
@@ -795,7 +795,7 @@ TEST_F(CastingTest, PaymentRecordsNestedPastTheirTableAreFatal)
 {
     EXPECT_EXIT(
         {
-            for (int i = 0; i <= MANA_PAYMENT_RECORDS; ++i) begin_mana_payment_record();
+            for (int i = 0; i <= MANA_PAYMENT_RECORDS; ++i) begin_mana_payment_record(PAYMENT_RECORD_CAST);
         },
         ::testing::ExitedWithCode(255), "nest too deeply");
 }

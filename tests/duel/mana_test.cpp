@@ -46,7 +46,7 @@ TEST_F(ManaTest, WhatAPlayerCanPay)
 TEST_F(ManaTest, TheComputerPaysColourlessFirstAndColoursInIndexOrder)
 {
     set_pool(1, {{COLOR_BLACK, 2}, {COLOR_COLORLESS, 1}, {COLOR_GREEN, 1}});
-    begin_mana_payment_record();
+    begin_mana_payment_record(PAYMENT_RECORD_CAST);
     g_mana_charge[COLOR_COLORLESS] = 2;
     EXPECT_EQ(charge_mana(1, COLOR_BLACK, 1), 3);
     EXPECT_EQ(g_raw_mana_available[1][COLOR_GREEN], 1);
@@ -194,7 +194,7 @@ TEST_F(ManaTest, CancellingAfterTappingTwoLandsUntapsThemAndKeepsOnlyWhatFloated
     chooser.pick(0, forest1);
     chooser.pick(0, forest2);
     chooser.done();
-    begin_mana_payment_record();
+    begin_mana_payment_record(PAYMENT_RECORD_CAST);
     EXPECT_EQ(charge_mana(0, COLOR_COLORLESS, 4), 0);
     EXPECT_EQ(g_spell_fizzled, 1);
     EXPECT_FALSE(card(0, forest1).state & STATE_TAPPED);
@@ -307,6 +307,9 @@ TEST_F(ManaTest, CardCostsWithTheColourModifiers)
     g_mana_charge[COLOR_COLORLESS] = 1;
     EXPECT_EQ(charge_mana_w_global_cost_mod(1, -1, COLOR_RED, 0), 0) << "player 1 has nothing";
     g_spell_fizzled = 0;
+    // The board put back after that payment is judged again, and the modifiers are the cards' own: this one, set
+    // by hand, is set again.
+    g_mana_cost_modifiers_by_color[COLOR_RED] = 1;
     set_pool(1, {{COLOR_RED, 3}});
     const int theirs = put_in_hand(1, define_card(red));
     g_mana_charge[COLOR_COLORLESS] = 1;
@@ -319,18 +322,22 @@ TEST_F(ManaTest, CardCostsWithTheColourModifiers)
 TEST_F(ManaTest, ARecordGivesBackExactlyWhatItHoldsAndOnlyOnce)
 {
     set_pool(1, {{COLOR_BLUE, 1}});
-    begin_mana_payment_record();
-    begin_mana_payment_record();
+    begin_mana_payment_record(PAYMENT_RECORD_CAST);
+    produce_mana(1, COLOR_RED, 1);  // the outer casting's own, before the inner one began
+    begin_mana_payment_record(PAYMENT_RECORD_ACTIVATION);
     EXPECT_EQ(charge_mana(1, COLOR_BLUE, 1), 1);
-    EXPECT_EQ(restore_recorded_mana_to_pool(1), 1);
+    EXPECT_EQ(call_off_recorded_casting(1), 1);
     EXPECT_EQ(g_raw_mana_available[1][COLOR_BLUE], 1);
-    EXPECT_EQ(restore_recorded_mana_to_pool(1), 1);
-    EXPECT_EQ(g_raw_mana_available[1][COLOR_BLUE], 1) << "a second restore mints nothing";
+    EXPECT_EQ(g_raw_mana_available[1][COLOR_RED], 1) << "what the outer casting holds is not the inner one's to give";
+    produce_mana(1, COLOR_GREEN, 1);
+    call_off_recorded_casting(1);
+    EXPECT_EQ(g_raw_mana_available[1][COLOR_GREEN], 1) << "a second call puts nothing back";
+    EXPECT_EQ(g_raw_mana_available[1][COLOR_ANY], 3);
     EXPECT_EQ(end_mana_payment_record(), 1);
-    EXPECT_EQ(g_recorded_mana_payments[0][COLOR_BLUE], 0) << "the outer record never saw the inner payment";
+    EXPECT_EQ(g_recorded_mana_payments[0][COLOR_BLUE], 0) << "the inner payment, called off, never joins the outer record";
     EXPECT_EQ(end_mana_payment_record(), 1);
     EXPECT_EQ(end_mana_payment_record(), 0);
-    EXPECT_EQ(restore_recorded_mana_to_pool(1), 0);
+    EXPECT_EQ(call_off_recorded_casting(1), 0);
 }
 
 using ManaDeathTest = ManaTest;
@@ -339,7 +346,7 @@ TEST_F(ManaDeathTest, PaymentRecordsNestingPastTheirRoomIsFatal)
 {
     EXPECT_EXIT(
         {
-            for (int i = 0; i <= MANA_PAYMENT_RECORDS; ++i) begin_mana_payment_record();
+            for (int i = 0; i <= MANA_PAYMENT_RECORDS; ++i) begin_mana_payment_record(PAYMENT_RECORD_CAST);
         },
         ::testing::ExitedWithCode(255), "nest too deeply");
 }

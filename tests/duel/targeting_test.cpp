@@ -786,12 +786,12 @@ TEST_F(TargetingTest, SacrificesTakeTheLeastValuableCreatureOrTheChosenLand)
     card(1, shielded).state |= STATE_UNTARGETABLE;
     const int also_small = put_in_play(1, define_creature(1, 1));
     reassess_all_cards_and_mana();
-    EXPECT_EQ(choose_creature_to_sacrifice(1), small) << "a 1/1 before a 2/2, the first on ties";
+    EXPECT_EQ(choose_creature_to_sacrifice(1, 0), small) << "a 1/1 before a 2/2, the first on ties";
     EXPECT_EQ(is_in_play(1, small), 1) << "the caller kills it";
     EXPECT_EQ(screen.sounds.back(), 15);
     (void)big;
     (void)also_small;
-    EXPECT_EQ(choose_creature_to_sacrifice(0), -1);
+    EXPECT_EQ(choose_creature_to_sacrifice(0, 0), -1);
 
     const int forest = put_in_play(0, basic_land_row(COLOR_GREEN));
     ScriptedChooser chooser;
@@ -801,6 +801,14 @@ TEST_F(TargetingTest, SacrificesTakeTheLeastValuableCreatureOrTheChosenLand)
     EXPECT_EQ(card(0, forest).internal_card_id, -1);
     EXPECT_EQ(zone_size(global_graveyard_slots[0]), 1);
     EXPECT_EQ(sacrifice_a_land(0), 0) << "done: nothing sacrificed";
+
+    // The human's creature question shows its Cancel where the sacrifice may still be called off, and only there.
+    const int bear = put_in_play(0, define_creature(2, 2));
+    for (const int offered : {0, 1}) {
+        chooser.pick(0, bear);
+        EXPECT_EQ(choose_creature_to_sacrifice(0, offered), bear);
+        EXPECT_EQ(chooser.requests.back().request_mode & 1, offered);
+    }
 }
 
 TEST_F(TargetingTest, TheBestLibraryCardPrefersAManaSourceWhenLandsAreFew)

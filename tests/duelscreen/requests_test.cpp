@@ -25,7 +25,10 @@
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_table.h"
+#include "duelscreen/duel_screen_windows.h"
+#include "duelscreen/duel_territory_window.h"
 #include "duelscreen_kit.h"
+#include "win32/winmenu_compat.h"
 #include "win32/winuser_pump.h"
 #include "win32/winuser_runtime.h"
 
@@ -252,6 +255,87 @@ TEST_F(RequestTest, AnXPaymentShowsDoneOnceXIsOneAndDoneEndsItThere)
         EXPECT_EQ(g_raw_mana_available[0][COLOR_BLACK], c.pool_after);
     }
     g_spell_fizzled = 0;
+}
+
+// The creature a cost sacrifices (a spell's as it is cast, a mana source's) is asked for on the duel screen with the
+// Cancel every question of a casting offers, and each way a player cancels a question answers it: the prompt's
+// button, Escape, and the entry of the territory's menu. A sacrifice that is owed shows none; a creature clicked
+// answers it.
+TEST_F(RequestTest, ASacrificeThatIsPartOfACostOffersItsCancelEveryWay)
+{
+    duel_screen_install(duel_screen_table());
+    g_active_player = 0;
+    g_stop_phase_player = g_stop_phase = -1;
+    // The player's creature in play, on the board where a click may pick it: a plain 1/1 of a row of its own, whatever
+    // an earlier test left in the table.
+    duelkit::admit_every_card_id();
+    const int row = CARD_FIRST_EFFECT_ROW - 1;
+    const CardData kept = global_cards_data[row];
+    std::memset(&global_cards_data[row], 0, sizeof(CardData));
+    global_cards_data[row].type = CARD_TYPE_CREATURE;
+    global_cards_data[row].colors = 0x08;
+    global_cards_data[row].card_id = 1;
+    global_cards_data[row].power = global_cards_data[row].toughness = 1;
+    enum class Way { Button, Escape, Menu, Pick };
+    const struct {
+        Way way;
+        int cancel_offered;
+        const char* what;
+    } cases[] = {
+        {Way::Button, 1, "its Cancel button"},
+        {Way::Escape, 1, "Escape"},
+        {Way::Menu, 1, "the territory menu's entry"},
+        {Way::Pick, 0, "an owed sacrifice, the creature clicked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        duelkit::clear_card_tables();
+        initialize_card_instance(0, row, 0);
+        global_card_instances[0][0].state = STATE_IN_PLAY;
+        g_active_cards_count[0] = 1;
+        g_active_cards_count[1] = 0;
+        notify_duel_action(nullptr, 255);
+        int buttons = -1;
+        bool menu_entry = false;
+        g_frames = 0;
+        g_step = [&] {
+            buttons = static_cast<int>(SendMessageA(g_duel_windows.prompt, PROMPT_MSG_QUERY, 0, 0));
+            HWND territory = g_duel_windows.territory[0];
+            SendMessageA(territory, WM_INITMENU, 0, 0);
+            for (int i = 0; i < GetMenuItemCount(g_territory_popup_menu); ++i) {
+                UINT flags = 0;
+                UINT_PTR id = 0;
+                const char* text = nullptr;
+                valdrenne_win32_menu_item(g_territory_popup_menu, i, &flags, &id, &text);
+                menu_entry |= id == 101;  // the entry of the request's first button
+            }
+            SendMessageA(territory, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+            // A Cancel that is not there is not given: the creature is clicked instead, and the question ends.
+            const bool offered = c.way == Way::Menu ? menu_entry : (buttons & 1) != 0;
+            if (!offered) {
+                post_duel_selection(SELECTION_CHOSEN, 0, 0, 0);
+                return;
+            }
+            switch (c.way) {
+            case Way::Button: SendMessageA(g_duel_windows.prompt, PROMPT_MSG_PRESS, 1, 0); break;
+            case Way::Escape: {
+                HWND focus = ValdrenneGetFocus() != nullptr ? ValdrenneGetFocus() : main;
+                PostMessageA(focus, WM_KEYDOWN, 27, 0);
+                PostMessageA(focus, WM_KEYUP, 27, 0);
+                break;
+            }
+            case Way::Menu: SendMessageA(territory, WM_COMMAND, 101, 0); break;
+            case Way::Pick: post_duel_selection(SELECTION_CHOSEN, 0, 0, 0); break;
+            }
+        };
+        std::snprintf(g_text_lines[0], sizeof(g_text_lines[0]), "%s", "Choose a creature to sacrifice.");
+        const int chosen = choose_creature_to_sacrifice(0, c.cancel_offered);
+        EXPECT_EQ(buttons & 1, c.cancel_offered) << "the prompt's Cancel";
+        EXPECT_EQ(menu_entry, c.cancel_offered == 1) << "the menu's Cancel";
+        EXPECT_EQ(chosen, c.cancel_offered ? -1 : 0);
+    }
+    duel_screen_install(nullptr);
+    global_cards_data[row] = kept;
 }
 
 TEST_F(RequestTest, AClickOnACardAnswersOnlyWhenTheRequestAcceptsIt)
