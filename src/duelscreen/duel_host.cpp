@@ -38,6 +38,7 @@
 #include "duelscreen/duel_spell_chain.h"
 #include "win32/cheat_options.h"
 #include "win32/gdi_compat.h"
+#include "win32/input_gestures.h"
 #include "win32/winmenu_compat.h"
 #include "win32/magsnd_sdl_adapter.h"
 #include "win32/winbase_compat.h"
@@ -85,15 +86,22 @@ bool answer_prompt_key(const MSG* msg)
     if (buttons == 0) return false;
     const bool both = (buttons & 1) && (buttons & 2);
     HWND prompt = g_duel_windows.prompt;
+    // The key's press answers this question alone: the engine asks the next on the same prompt, and a held key's
+    // repeats would answer it, and the one after, passing a player's turn under one press.
+    const uint32_t press = valdrenne_win32_message_tag(msg);
+    const auto press_button = [&](WPARAM button) {
+        valdrenne_input_key_answered(press);
+        SendMessageA(prompt, PROMPT_MSG_PRESS, button, 0);
+    };
     if (!both) {
         if (key == 13 || key == 32)
-            SendMessageA(prompt, PROMPT_MSG_PRESS, 0, 0);
+            press_button(0);
         else if (buttons & 1)
-            SendMessageA(prompt, PROMPT_MSG_PRESS, static_cast<WPARAM>(g_tell_user_button_state), 0);
+            press_button(static_cast<WPARAM>(g_tell_user_button_state));
     } else if (key == 13) {
-        SendMessageA(prompt, PROMPT_MSG_PRESS, static_cast<WPARAM>(g_tell_user_default_button_state), 0);
+        press_button(static_cast<WPARAM>(g_tell_user_default_button_state));
     } else if (key == 27) {
-        SendMessageA(prompt, PROMPT_MSG_PRESS, static_cast<WPARAM>(g_tell_user_button_state), 0);
+        press_button(static_cast<WPARAM>(g_tell_user_button_state));
     }
     return true;
 }

@@ -504,6 +504,15 @@ void valdrenne_input_key_discard(uint32_t tag)
     if (k != nullptr && !k->taken) k->discarded = true;
 }
 
+void valdrenne_input_key_answered(uint32_t tag)
+{
+    KeyPress* k = find_key(tag);
+    if (k == nullptr || k->discarded) return;
+    // No screen count is ever the one before: whatever shows now, the press is another's.
+    k->taken = true;
+    k->taken_under = kScreenBefore;
+}
+
 int valdrenne_input_key_repeat_refused(uint32_t tag)
 {
     const KeyPress* k = find_key(tag);

@@ -130,6 +130,10 @@ uint32_t valdrenne_input_key_given(int32_t key, int repeat);
 void valdrenne_input_key_taken(uint32_t tag);
 // The press of this tag was left with the screen before, untaken: its repeats go with it.
 void valdrenne_input_key_discard(uint32_t tag);
+// The press of this tag answered a question of a screen that asks one after another (the duel's prompt): the press is
+// spent on it, and nothing more of the key (its repeats, the characters they type, its release) answers the question
+// after it, which waits for a press of its own as a screen opened under a held key does.
+void valdrenne_input_key_answered(uint32_t tag);
 // Whether a repeat of the press of this tag is refused now: its press was taken by another screen than the one
 // showing, or left with the screen before, or is unknown. A repeat whose press still waits to be taken is not.
 int valdrenne_input_key_repeat_refused(uint32_t tag);

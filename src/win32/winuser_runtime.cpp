@@ -324,10 +324,8 @@ BOOL ValdrenneTranslateMessage(const MSG* msg)
     if (msg == nullptr || msg->message != WM_KEYDOWN || msg->hwnd == nullptr) return FALSE;
     if (msg->wParam != VK_RETURN && msg->wParam != VK_ESCAPE) return FALSE;
     // The character is its key's: a box the key-down closes leaves it to nothing after it.
-    const bool taken = msg->hwnd == g_taken.hwnd && msg->message == g_taken.message && msg->wParam == g_taken.wParam &&
-                       msg->lParam == g_taken.lParam;
     const uint32_t given = g_input_tag;
-    g_input_tag = taken ? g_taken_tag : 0;
+    g_input_tag = valdrenne_win32_message_tag(msg);
     const BOOL posted = PostMessageA(msg->hwnd, WM_CHAR, msg->wParam, msg->lParam);
     g_input_tag = given;
     return posted;
@@ -528,6 +526,13 @@ void valdrenne_win32_set_input_tag(uint32_t tag)
 uint32_t valdrenne_win32_input_tag()
 {
     return g_input_tag;
+}
+
+uint32_t valdrenne_win32_message_tag(const MSG* msg)
+{
+    const bool taken = msg != nullptr && msg->hwnd == g_taken.hwnd && msg->message == g_taken.message &&
+                       msg->wParam == g_taken.wParam && msg->lParam == g_taken.lParam;
+    return taken ? g_taken_tag : 0;
 }
 
 void valdrenne_win32_message_queue_reset()

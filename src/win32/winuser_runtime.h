@@ -65,6 +65,9 @@ void valdrenne_win32_set_system_drag_origin(int x, int y, int dead_zone);
 void valdrenne_win32_set_input_tag(uint32_t tag);
 // The tag set now (the ImGui bridge keeps it for the button events it queues).
 uint32_t valdrenne_win32_input_tag();
+// The tag of this message when it is the one a loop took from the queue last (a window procedure's or a loop's answer
+// to it reads whose input it is); 0 for any other message.
+uint32_t valdrenne_win32_message_tag(const MSG* msg);
 
 // ---- inside the layer -------------------------------------------------------------------------------------
 // Number of messages waiting (tests and benchmarks).

@@ -420,4 +420,31 @@ TEST_F(DuelBoxKeys, AKeyGivenToTheQuestionAnswersIt)
     }
 }
 
+
+// A key held on a question (the player's main phase, the offer to answer a spell) answers that question with its press;
+// its repeats answer nothing after it: the next question, which the same key would answer, waits for a key of its own.
+// A held key that passes one phase must not pass the player's turn.
+TEST_F(DuelBoxKeys, AKeyHeldOnAQuestionAnswersNoQuestionAfterIt)
+{
+    for (const Key& key : kKeys) {
+        if (key.code == SDLK_KP_ENTER) continue;  // no key of the duel's questions
+        SCOPED_TRACE(std::string(key.name) + hold_name(Hold::Repeated));
+        g_run = KeyRun{};
+        g_run.key = &key;
+        g_run.hold = Hold::Repeated;
+        g_run.to_the_question = true;
+        const SelectionPacket first = ask_next_question(key);
+        ASSERT_EQ(first.kind, SELECTION_COMMAND) << "the key's press did not answer the question it was given to";
+        ASSERT_LT(g_run.repeats, kRepeatFrames) << "the question took the whole hold: no repeat was left for the next";
+        // The same key still held: the next question comes while it repeats.
+        g_run.to_the_question = false;
+        g_run.question_frames = 0;
+        const SelectionPacket next = ask_next_question(key);
+        EXPECT_EQ(next.kind, kEnginesAnswer) << "the next question was answered (" << next.kind << ", " << next.card
+                                             << ") by the repeats of the key held on the question before it";
+        EXPECT_TRUE(g_run.released) << "the key was not held through the next question";
+        EXPECT_FALSE(g_run.stuck);
+    }
+}
+
 }  // namespace box_keys
