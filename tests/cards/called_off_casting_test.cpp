@@ -23,14 +23,6 @@ protected:
         duel_texts_forget();
     }
 
-    void fresh()
-    {
-        TearDown();
-        screen = CardScreen{};
-        human = Human{};
-        SetUp();
-    }
-
     // A plain creature of the catalogue (a test row would take the place of a catalogue card the table uses).
     static int creature(int player)
     {
@@ -78,7 +70,7 @@ TEST_F(CalledOffCastingTest, CalledOffAtTheQuestionAfterItsPaymentItCostsNothing
         for (const int player : {0, 1}) {
             if (player == 1 && !column.computer) continue;
             SCOPED_TRACE(std::string(column.question) + (player == 0 ? ", the human cancels" : ", the computer"));
-            fresh();
+            fresh_board();
             g_current_player = player;
             g_current_phase = PHASE_MAIN;
             // Slot 0: the player's own creature, there to be aimed at (the colour's target).
