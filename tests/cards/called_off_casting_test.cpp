@@ -110,7 +110,8 @@ TEST_F(CalledOffCastingTest, CalledOffAtTheQuestionAfterItsPaymentItCostsNothing
 }
 
 // Called off twice in a row, the casting still costs nothing: each cancel gives back its own casting's mana and
-// never another's (the reported fault: twice gave two floating mana and burned the player 2).
+// never another's. A second cancel that gave back the first casting's mana again would leave two mana floating
+// and burn the player 2.
 TEST_F(CalledOffCastingTest, AnAuraCalledOffTwiceLeavesNothingToBurn)
 {
     creature(0);
