@@ -22,9 +22,15 @@ set(VALDRENNE_TEST_PACK 16 CACHE STRING "Consecutive small suites share one proc
 # in groups of at most VALDRENNE_TEST_HEAVY_GROUP tests, and before the rest.
 set(VALDRENNE_TEST_HEAVY_GROUP 6 CACHE STRING "At most this many tests of a slow suite run in one process")
 
-# valdrenne_add_suite_tests(<target> [PREFIX <name prefix>] [TIMEOUT <per test>] [PROPERTIES <name> <value> ...])
+# valdrenne_add_suite_tests(<target> [PREFIX <name prefix>] [TIMEOUT <per test>] [HEAVY <regex>]
+#                           [LABELS <label> ...] [PROPERTIES <name> <value> ...])
+# HEAVY names the program's slow suites (VALDRENNE_TEST_HEAVY_SUITES when it is not given; "" none).
 function(valdrenne_add_suite_tests target)
-  cmake_parse_arguments(arg "" "PREFIX;TIMEOUT" "PROPERTIES" ${ARGN})
+  cmake_parse_arguments(arg "" "PREFIX;TIMEOUT;HEAVY" "LABELS;PROPERTIES" ${ARGN})
+  set(heavy "${VALDRENNE_TEST_HEAVY_SUITES}")
+  if(DEFINED arg_HEAVY OR "HEAVY" IN_LIST arg_KEYWORDS_MISSING_VALUES)
+    set(heavy "${arg_HEAVY}")
+  endif()
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
   set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(writer "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/SuiteTestsWrite.cmake")
@@ -38,8 +44,8 @@ if(EXISTS \"\${program}\")
     valdrenne_write_suite_tests(PROGRAM \"\${program}\" OUTPUT \"\${suites}\"
       WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==] PREFIX [==[${arg_PREFIX}]==]
       TIMEOUT [==[${arg_TIMEOUT}]==] GROUP [==[${VALDRENNE_TEST_GROUP}]==] PACK [==[${VALDRENNE_TEST_PACK}]==]
-      HEAVY [==[${VALDRENNE_TEST_HEAVY_SUITES}]==] HEAVY_GROUP [==[${VALDRENNE_TEST_HEAVY_GROUP}]==]
-      PROPERTIES [==[${arg_PROPERTIES}]==])
+      HEAVY [==[${heavy}]==] HEAVY_GROUP [==[${VALDRENNE_TEST_HEAVY_GROUP}]==]
+      LABELS [==[${arg_LABELS}]==] PROPERTIES [==[${arg_PROPERTIES}]==])
   endif()
   include(\"\${suites}\")
 else()

@@ -3,7 +3,7 @@
 
 function(valdrenne_write_suite_tests)
   cmake_parse_arguments(arg "" "PROGRAM;OUTPUT;WORKING_DIRECTORY;PREFIX;TIMEOUT;GROUP;PACK;HEAVY;HEAVY_GROUP"
-                        "PROPERTIES" ${ARGN})
+                        "LABELS;PROPERTIES" ${ARGN})
   execute_process(COMMAND "${arg_PROGRAM}" --gtest_list_tests WORKING_DIRECTORY "${arg_WORKING_DIRECTORY}"
                   TIMEOUT 120 RESULT_VARIABLE result OUTPUT_VARIABLE listing ERROR_VARIABLE errors)
   if(NOT result EQUAL 0)
@@ -36,7 +36,7 @@ function(valdrenne_write_suite_tests)
   endforeach()
 
   set(properties "")
-  set(labels "")
+  set(labels "${arg_LABELS}")
   set(pairs ${arg_PROPERTIES})
   list(LENGTH pairs length)
   if(length GREATER 0)
@@ -105,7 +105,7 @@ function(valdrenne_write_suite_tests)
     endif()
     set(heavy 0)
     set(group ${arg_GROUP})
-    if(NOT arg_HEAVY STREQUAL "" AND suite MATCHES "${arg_HEAVY}")
+    if(NOT "${arg_HEAVY}" STREQUAL "" AND suite MATCHES "${arg_HEAVY}")
       set(heavy 1)
       set(group ${arg_HEAVY_GROUP})
     endif()

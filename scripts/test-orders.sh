@@ -7,9 +7,10 @@
 # each result, and the log of each run is kept. CI keeps one fixed order; this is the developer's check that no order
 # breaks a test.
 #
-#   scripts/test-orders.sh [-j N] [-s SEEDS] [-m MODES] [-f REGEX] [-b BUILD] [-t SECONDS] PROGRAM...
+#   scripts/test-orders.sh [-j N] [-s SEEDS] [-m MODES] [-f REGEX] [-b BUILD] [-t SECONDS] [-o DIR] [PROGRAM...]
 #
-#   PROGRAM      a test program, by path or by name in the build's tests folder (test_duel)
+#   PROGRAM      a test program, by path or by name in the build's tests folder (test_duel); none: every program
+#                the build's CTest runs, as it lists them, but the set-up's and the real-window runs' (label e2e)
 #   -j N         processes run side by side (default 3)
 #   -s SEEDS     the shuffles' seeds: a count N (seeds 1..N) or a list (3,17,40); default 10
 #   -m MODES     which runs, of alone, packs, shuffle and levels, comma separated (default all four)
@@ -31,7 +32,7 @@ filter=""
 build="$root/build"
 limit=1800
 out=""
-usage() { sed -n '7,18p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+usage() { sed -n '10,21p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 while getopts "j:s:m:f:b:t:o:h" option; do
   case $option in
     j) jobs=$OPTARG ;;
@@ -45,7 +46,6 @@ while getopts "j:s:m:f:b:t:o:h" option; do
   esac
 done
 shift $((OPTIND - 1))
-[ $# -gt 0 ] || usage
 [[ $jobs =~ ^[1-9][0-9]*$ && $limit =~ ^[1-9][0-9]*$ ]] || usage
 if [[ $seeds =~ ^[0-9]+$ ]]; then
   seed_list=$(seq 1 "$seeds")
@@ -64,6 +64,16 @@ out=$(cd "$out" && pwd)
 
 # The shared data every test copies from, written as CTest's fixture writes it.
 (cd "$build" && ctest -L '^setup$' >"$out/setup.log" 2>&1) || { echo "the shared test data was not written: $out/setup.log" >&2; exit 1; }
+
+# No program named: every one CTest runs. A program that joins the build joins the check. The real-window runs are
+# left to be named: each of their tests plays the program in a process of its own, minutes a test, and its own
+# process holds no game.
+if [ $# -eq 0 ]; then
+  mapfile -t listed < <(cd "$build" && ctest -N -V -LE '^(setup|e2e)$' -FA '.*' 2>/dev/null |
+    sed -n 's/^[0-9]*: Test command: \([^ ]*\).*/\1/p' | awk '!seen[$0]++')
+  [ "${#listed[@]}" -gt 0 ] || { echo "CTest lists no test program in $build" >&2; exit 2; }
+  set -- "${listed[@]}"
+fi
 
 # The runs: one line each, "<program>\t<run name>\t<working folder>\t<argument>...", arguments tab separated.
 runs="$out/runs.txt"

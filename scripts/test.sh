@@ -101,17 +101,24 @@ fi
 # build (tests/CMakeLists.txt says why a group never shifts); each file alone would prove that it includes what it
 # uses, at twice the cost. Here each suite is a process of its own (a whole suite to a process, no packs): a suite
 # that passes only after another suite set what it reads still fails, and the short form, the only tests run here,
-# spends little of its time starting and ending processes.
+# spends little of its time starting and ending processes. The rule suites of the card and adventure programs (the
+# computer's choices, costs called off, the duel's starting cards and launch, kept input, walks that end) are linked
+# without the rest of their programs: the files that hold them, each compiled alone into test_cards_linked and
+# test_adventure_linked (tests/CMakeLists.txt), cost a fraction of their folders' hundred and forty-five.
 player_folders=(duel duelscreen win32)
+player_files=(cards/computer_choices_test.cpp cards/costs_called_off_test.cpp adventure/starting_cards_test.cpp
+  adventure/duel_launch_test.cpp adventure/kept_input_test.cpp adventure/walk_ends_test.cpp)
 begin "gcc warnings"
 configure "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" -DVALDRENNE_TEST_PER_SUITE=ON -DVALDRENNE_TEST_UNITY=ON \
-  -DVALDRENNE_SYNTAX_ONLY=ON "-DVALDRENNE_LINKED_TESTS=$(IFS=';'; echo "${player_folders[*]};e2e")" \
+  -DVALDRENNE_SYNTAX_ONLY=ON "-DVALDRENNE_LINKED_TESTS=$(IFS=';'; echo "${player_folders[*]};e2e;${player_files[*]}")" \
   -DVALDRENNE_TEST_GROUP=0 -DVALDRENNE_TEST_HEAVY_GROUP=0 -DVALDRENNE_TEST_PACK=0
 mapfile -t gcc_targets < <(ninja -C "$root/build" -t targets all |
   awk -F': ' '$2 ~ /^C(XX)?_COMPILER__/ || ($2 ~ /_EXECUTABLE_LINKER__/ && $1 !~ /^(tests|bench)\//) { print $1 }')
 gcc_targets+=(test_data_setup test_e2e)
 for folder in "${player_folders[@]}"; do gcc_targets+=("test_$folder"); done
+mapfile -t linked_folders < <(printf '%s\n' "${player_files[@]}" | cut -d/ -f1 | sort -u)
+for folder in "${linked_folders[@]}"; do gcc_targets+=("test_${folder}_linked"); done
 ninja -C "$root/build" -j "$jobs" "${gcc_targets[@]}"
 finish
 
@@ -127,8 +134,9 @@ finish
 
 # The short form of the tests on the player's build: a fault that only gcc's optimiser or a suite's own process shows
 # (a suite that passes only after another set what it reads) reaches no player unseen. The whole game in a real
-# window; a soak of duels over every implemented row; and every quick test of the engine's, the duel screen's and the
-# Win32 layer's programs, each suite alone. It runs beside the sanitizer pass; its log is printed, and its failure
+# window; a soak of duels over every implemented row; every quick test of the engine's, the duel screen's and the
+# Win32 layer's programs; and the rule suites of the card and adventure programs that player_files names (label
+# linked), slow or not; each suite alone. It runs beside the sanitizer pass; its log is printed, and its failure
 # fails the run, at the end.
 player_tests() {
   local dir=$root/build status=0 seat soak
@@ -149,8 +157,8 @@ player_tests() {
       status=1
     fi
   done
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300 -L "^($(IFS='|'; echo "${player_folders[*]}"))\$" \
-    -LE '^heavy$' -FS test_data) || status=1
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300 \
+    -L "^($(IFS='|'; echo "${player_folders[*]}")|linked)\$" -LE '^heavy$' -FS test_data) || status=1
   return "$status"
 }
 player_start=$(date +%s)

@@ -13,96 +13,58 @@
 #include <type_traits>
 
 #include "data/carddata.h"
+#include "duel/duel_board.h"
 #include "duel/duel_kill.h"
 #include "duel/duel_types.h"
 
 // ---- the snapshot ---------------------------------------------------------------------------------------------------
-constexpr int SNAPSHOT_DYNAMIC_ROWS = CARD_DYNAMIC_ROWS;
 constexpr int SNAPSHOT_STACK_ENTRIES = 32;
 constexpr int SNAPSHOT_CHOICE_SOURCES = 51;
 constexpr int SNAPSHOT_COLOR_CONVERSIONS = 11;
 
 struct AiSnapshot {
-    // The pieces every search snapshot holds, in this order.
+    // The instance table and the zones, whole.
     CardInstance card_instances[DUEL_PLAYERS][DUEL_INSTANCE_SLOTS];
-    // The dynamic rows written (g_dynamic_rows_written) and, of the arrays below, those rows alone: the rest are
-    // the free row, and a restore frees again any row a trial wrote past them.
-    int32_t dynamic_rows_written;
-    CardData dynamic_rows[SNAPSHOT_DYNAMIC_ROWS];
-    // The behaviour name each dynamic row answers to (duel_row_behaviour_is): a row put back is the card it was.
-    const char* dynamic_row_names[SNAPSHOT_DYNAMIC_ROWS];
+    int32_t active_cards_count[DUEL_PLAYERS];
     int32_t library[DUEL_PLAYERS][DUEL_ZONE_ENTRIES];
     int32_t graveyard[DUEL_PLAYERS][DUEL_ZONE_ENTRIES];
     int32_t exile[DUEL_PLAYERS][DUEL_ZONE_ENTRIES];
-    int32_t special_mana_pool[DUEL_PLAYERS][8];
-    int32_t raw_mana_available[DUEL_PLAYERS][8];
-    int32_t basiclandtypes_controlled[DUEL_PLAYERS][8];
-    int32_t raw_mana_available_hex[DUEL_PLAYERS][SNAPSHOT_CHOICE_SOURCES];
-    int32_t life[DUEL_PLAYERS];
-    int32_t poison_counters[DUEL_PLAYERS];
-    int32_t card_types_in_play[DUEL_PLAYERS];
-    int32_t graveyard_card_types[DUEL_PLAYERS];
-    int32_t duel_summary[DUEL_SUMMARY_ENTRIES];
-    int32_t ante_cards[DUEL_PLAYERS][DUEL_ANTE_ENTRIES];
-    int32_t timestamp_player[DUEL_TIMESTAMP_ENTRIES];
-    int32_t timestamp_card[DUEL_TIMESTAMP_ENTRIES];
+    // The dynamic rows written and every other piece of the board, as a called-off casting keeps them too.
+    DuelBoardRows dynamic_rows;
+    DuelBoardPieces board;
+
+    // The turn's own flow, which rules code changes during a simulated turn beyond the board: without it a trial
+    // leaks into the next one and into the real play that follows the search. (The phase-stop bytes are not among
+    // it: trials leave them alone, and the human may change them while the search runs.)
     int32_t land_can_be_played;
     int32_t current_phase;
     int32_t current_casting_internal_card_id;
-    int32_t attacking_creature_count;
     int32_t spell_fizzled;
-    uint32_t stack_data[SNAPSHOT_STACK_ENTRIES];
-    CardTargetPair stack_cards[SNAPSHOT_STACK_ENTRIES];
-    CardTargetPair stack_damage_targets[SNAPSHOT_STACK_ENTRIES];
-    int32_t active_cards_count[DUEL_PLAYERS];
-    int32_t stack_size;
-    PendingKilledCardHandler pending_killed_card_handler;
-    int32_t extra_turn_request;
-    int32_t damage_accumulators[DUEL_PLAYERS][DUEL_INSTANCE_SLOTS][DUEL_PLAYERS][4];
-    int32_t mana_cost_modifiers_by_color[8];
     int32_t mana_charge[8];
     int32_t x_value;
     int32_t max_x_value;
-    int32_t duel_extra_turn_player;
     int32_t stop_phase;
     int32_t stop_phase_player;
-    int32_t battlefield_extra_ability_flags;
-    int32_t card_431_active[DUEL_PLAYERS];
-    int32_t player_special_effect_flags[DUEL_PLAYERS];
-
-    // Globals that rules code changes during a simulated turn beyond the pieces above: without them a
-    // trial leaks into the next one and into the real play that follows the search. (The phase-stop bytes
-    // are not among them: trials leave them alone, and the human may change them while the search runs.)
-    int32_t mana_color_conversions[DUEL_PLAYERS][SNAPSHOT_COLOR_CONVERSIONS];
-    int32_t mana_pool_colorless_components[DUEL_PLAYERS];
-    int32_t ai_mana_demand_by_color[DUEL_PLAYERS][8];
-    int32_t creature_power_by_color[DUEL_PLAYERS][8];
-    int32_t creature_toughness_by_color[DUEL_PLAYERS][8];
-    int32_t stack_trigger_condition[SNAPSHOT_STACK_ENTRIES];
-    int32_t stack_prompt_flags[SNAPSHOT_STACK_ENTRIES];
-    int32_t stack_action_codes[SNAPSHOT_STACK_ENTRIES + 1];
-    int32_t hand_count_adjustment;
     int32_t current_spell_player;
     int32_t current_spell_card;
     int32_t current_casting_player;
     int32_t adventure_world_state;
-    int32_t draw_replaced;
     int32_t previous_stop_phase;
     int32_t previous_stop_phase_player;
     int32_t phase_was_skipped;
     int32_t phase_response_window_open;
     int32_t phase_stop_suppressed;
     int32_t combat_assignment_cancelled;
-    int32_t to_graveyard_offers_ended;
 };
 static_assert(std::is_trivially_copyable_v<AiSnapshot>);
 static_assert(offsetof(AiSnapshot, card_instances) == 0);
 static_assert(sizeof(AiSnapshot::card_instances) == 90600);
-static_assert(sizeof(AiSnapshot::dynamic_rows) == CARD_DYNAMIC_ROWS * sizeof(CardData));
-static_assert(sizeof(AiSnapshot::dynamic_row_names) == CARD_DYNAMIC_ROWS * sizeof(const char*));
-static_assert(sizeof(AiSnapshot::damage_accumulators) == 9664);
-static_assert(sizeof(AiSnapshot::raw_mana_available_hex) == 408);
-static_assert(sizeof(AiSnapshot::stack_cards) == 256);
+static_assert(sizeof(AiSnapshot::dynamic_rows.rows) == CARD_DYNAMIC_ROWS * sizeof(CardData));
+static_assert(sizeof(AiSnapshot::dynamic_rows.names) == CARD_DYNAMIC_ROWS * sizeof(const char*));
+static_assert(sizeof(AiSnapshot::board.damage_accumulators) == 9664);
+static_assert(sizeof(AiSnapshot::board.raw_mana_available_hex) == DUEL_PLAYERS * SNAPSHOT_CHOICE_SOURCES * 4);
+static_assert(sizeof(AiSnapshot::board.mana_color_conversions) == DUEL_PLAYERS * SNAPSHOT_COLOR_CONVERSIONS * 4);
+static_assert(sizeof(AiSnapshot::board.stack_cards) == SNAPSHOT_STACK_ENTRIES * 8);
 
 // Which pieces a save or restore moves: the combat simulation leaves the search's scoring state alone.
 enum class SnapshotScope { Search, CombatSimulation };

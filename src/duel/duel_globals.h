@@ -87,8 +87,8 @@ extern int g_phase_stop_suppressed;
 extern int g_stop_phase;
 extern int g_stop_phase_player;
 extern int g_regenerate_or_graveyard_triggers_in_progress;
-// How many offers of the to-graveyard trigger have ended, counted as the outermost one ends (and kept in the
-// computer's snapshots). A card that counts cards gone to a graveyard, to be paid for when the trigger is offered,
+// How many offers of the to-graveyard trigger have ended, counted as the outermost one ends (and kept with the
+// board, duel_board.h). A card that counts cards gone to a graveyard, to be paid for when the trigger is offered,
 // keeps this number beside its count: once it has moved on, the offer the count was for has ended, and what was
 // not paid for then has lapsed.
 extern int g_to_graveyard_offers_ended;

@@ -32,6 +32,7 @@
 #include "duel/duel_handoff.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
+#include "duelscreen/duel_main_window.h"
 
 namespace engineduel {
 

@@ -21,6 +21,9 @@ protected:
     void SetUp() override
     {
         AdventureTest::SetUp();
+        // The game a new process holds: no town, lair, creature or quest that an earlier suite set stands where the
+        // figure walks, and no screen of one takes the keys the loop is given.
+        restore_program_saved_game();
         g_monster_timer = 0;
         script().set_idle_limit(400);
     }

@@ -17,7 +17,8 @@
 
 namespace {
 
-// The stalker of the report: its art number is 0325.
+// The card drawn, a stalker whose picture carries its art number, 0325: thin strokes that a picture made for a
+// smaller card and stretched up turns into blocks.
 constexpr int kStalker = 325;
 
 class ArtNumber : public ::testing::Test {

@@ -126,19 +126,20 @@ TEST_F(BoardArtifactTest, TheWandOfForgettingWorksOnlyInItsControllersTurn)
 
 TEST_F(BoardArtifactTest, TheSpyglassShowsAHandToTheHumanAndNothingToTheComputer)
 {
-    const vtest::ScopedLevel level(kLevelOfPicksWithoutASearch);
-    const int glass = place(0, row_of("card_429"));
-    in_hand(1, basic_land_row(COLOR_RED));
-    in_hand(1, basic_land_row(COLOR_BLUE));
-    place(1, basic_land_row(COLOR_WHITE));
-    human.pick_player(1);
-    ASSERT_TRUE(activate_and_resolve(0, glass));
-    EXPECT_EQ(shown().calls, 1);
-    EXPECT_EQ(shown().ids, (std::vector<int>{basic_land_row(COLOR_RED), basic_land_row(COLOR_BLUE)}));
+    at_every_level([&] {
+        const int glass = place(0, row_of("card_429"));
+        in_hand(1, basic_land_row(COLOR_RED));
+        in_hand(1, basic_land_row(COLOR_BLUE));
+        place(1, basic_land_row(COLOR_WHITE));
+        human.pick_player(1);
+        ASSERT_TRUE(activate_and_resolve(0, glass));
+        EXPECT_EQ(shown().calls, 1);
+        EXPECT_EQ(shown().ids, (std::vector<int>{basic_land_row(COLOR_RED), basic_land_row(COLOR_BLUE)}));
 
-    const int theirs = place(1, row_of("card_429"));
-    ASSERT_TRUE(activate_and_resolve(1, theirs));
-    EXPECT_EQ(shown().calls, 1) << "the computer is shown nothing";
+        const int theirs = place(1, row_of("card_429"));
+        ASSERT_TRUE(activate_and_resolve(1, theirs));
+        EXPECT_EQ(shown().calls, 1) << "the computer is shown nothing";
+    });
 }
 
 TEST_F(BoardArtifactTest, TheLorekeepersCodexDrawsForFour)
@@ -269,45 +270,46 @@ TEST_F(BoardArtifactTest, ThePactExchangesBothCardsForGoodAndTheHumansPoolFollow
 
 TEST_F(BoardArtifactTest, OnlyTheHumansOwnPactTradesInHisPoolAndOnlyWithCardsHeOwns)
 {
-    const vtest::ScopedLevel level(kLevelOfPicksWithoutASearch);
-    // The pool holds a pact and a copy of the human's creature before each exchange. The computer's pact
-    // used on the human's creature leaves the pool as it was, though both cards change owners in the duel.
-    // The human's pact that the computer owns (it came over during the duel) takes none of the human's pacts
-    // from the pool; the target he wins is his.
-    const int pact_row = row_of("card_543");
-    const int creature_row = define_creature(3, 3);
-    const struct {
-        const char* name;
-        int controller;          // the pact's controller
-        bool pact_owned_by_computer;
-        int pacts_after;         // in the pool
-        int creatures_after;
-    } cases[] = {
-        {"the computer's pact", 1, true, 1, 1},
-        {"the human's pact the computer owns", 0, true, 1, 2},
-        {"the human's own pact", 0, false, 0, 2},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        reset_duel_state_tables();
-        for (int32_t& entry : deck) entry = -1;
-        deck[0] = pact_row;
-        deck[1] = creature_row;
-        const int other = 1 - c.controller;
-        const int pact = place(c.controller, pact_row);
-        if (c.pact_owned_by_computer) card(c.controller, pact).state |= STATE_OWNER_IS_PLAYER1;
-        const int target = place(other, creature_row);
-        lands(c.controller, COLOR_RED, 4);
-        if (c.controller == 0) human.pick(other, target);
-        screen.dialog_answers.push_back(0);
-        ASSERT_TRUE(activate_and_resolve(c.controller, pact));
-        EXPECT_FALSE(alive(other, target));
-        EXPECT_FALSE(alive(c.controller, pact));
-        EXPECT_EQ(pool_count(pact_row), c.pacts_after);
-        EXPECT_EQ(pool_count(creature_row), c.creatures_after);
-        EXPECT_EQ(global_exile[other][0], pact_row) << "the pact now belongs to the other player";
-        EXPECT_EQ(global_exile[c.controller][0], creature_row) << "the target to the pact's controller";
-    }
+    at_every_level([&] {
+        // The pool holds a pact and a copy of the human's creature before each exchange. The computer's pact
+        // used on the human's creature leaves the pool as it was, though both cards change owners in the duel.
+        // The human's pact that the computer owns (it came over during the duel) takes none of the human's pacts
+        // from the pool; the target he wins is his.
+        const int pact_row = row_of("card_543");
+        const int creature_row = define_creature(3, 3);
+        const struct {
+            const char* name;
+            int controller;          // the pact's controller
+            bool pact_owned_by_computer;
+            int pacts_after;         // in the pool
+            int creatures_after;
+        } cases[] = {
+            {"the computer's pact", 1, true, 1, 1},
+            {"the human's pact the computer owns", 0, true, 1, 2},
+            {"the human's own pact", 0, false, 0, 2},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            reset_duel_state_tables();
+            for (int32_t& entry : deck) entry = -1;
+            deck[0] = pact_row;
+            deck[1] = creature_row;
+            const int other = 1 - c.controller;
+            const int pact = place(c.controller, pact_row);
+            if (c.pact_owned_by_computer) card(c.controller, pact).state |= STATE_OWNER_IS_PLAYER1;
+            const int target = place(other, creature_row);
+            lands(c.controller, COLOR_RED, 4);
+            if (c.controller == 0) human.pick(other, target);
+            screen.dialog_answers.push_back(0);
+            ASSERT_TRUE(activate_and_resolve(c.controller, pact));
+            EXPECT_FALSE(alive(other, target));
+            EXPECT_FALSE(alive(c.controller, pact));
+            EXPECT_EQ(pool_count(pact_row), c.pacts_after);
+            EXPECT_EQ(pool_count(creature_row), c.creatures_after);
+            EXPECT_EQ(global_exile[other][0], pact_row) << "the pact now belongs to the other player";
+            EXPECT_EQ(global_exile[c.controller][0], creature_row) << "the target to the pact's controller";
+        }
+    });
 }
 
 TEST_F(BoardArtifactTest, ThePactOffersTheLifePaymentOnlyToAPlayerWhoCanPayIt)
@@ -338,16 +340,17 @@ TEST_F(BoardArtifactTest, ThePactOffersTheLifePaymentOnlyToAPlayerWhoCanPayIt)
 
 TEST_F(BoardArtifactTest, GivingUpToThePactEndsTheDuel)
 {
-    const vtest::ScopedLevel level(kLevelOfPicksWithoutASearch);
-    screen.dialog_answers.push_back(2);
-    const auto give_up = [](void*) {
-        const int pact = place(1, row_of("card_543"));
-        place(0, define_creature(4, 4));
-        lands(1, COLOR_RED, 4);
-        activate_and_resolve(1, pact);
-        return 99;
-    };
-    EXPECT_EQ(duel_call_with_exit_point(give_up, nullptr), DUEL_RESULT_LOST) << "the human gave up";
+    at_every_level([&] {
+        screen.dialog_answers.push_back(2);
+        const auto give_up = [](void*) {
+            const int pact = place(1, row_of("card_543"));
+            place(0, define_creature(4, 4));
+            lands(1, COLOR_RED, 4);
+            activate_and_resolve(1, pact);
+            return 99;
+        };
+        EXPECT_EQ(duel_call_with_exit_point(give_up, nullptr), DUEL_RESULT_LOST) << "the human gave up";
+    });
 }
 
 TEST_F(BoardArtifactTest, ThePactInTheSimulationAsksNobodyAndLeavesThePoolAlone)

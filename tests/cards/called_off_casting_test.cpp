@@ -27,14 +27,6 @@ protected:
         duel_texts_forget();
     }
 
-    void fresh()
-    {
-        TearDown();
-        screen = CardScreen{};
-        human = Human{};
-        SetUp();
-    }
-
     // A plain creature of the catalogue (a test row would take the place of a catalogue card the table uses).
     static int creature(int player)
     {
@@ -82,7 +74,7 @@ TEST_F(CalledOffCastingTest, CalledOffAtTheQuestionAfterItsPaymentItCostsNothing
         for (const int player : {0, 1}) {
             if (player == 1 && !column.computer) continue;
             SCOPED_TRACE(std::string(column.question) + (player == 0 ? ", the human cancels" : ", the computer"));
-            fresh();
+            fresh_board();
             g_current_player = player;
             g_current_phase = PHASE_MAIN;
             // Slot 0: the player's own creature, there to be aimed at (the colour's target).
@@ -122,7 +114,8 @@ TEST_F(CalledOffCastingTest, CalledOffAtTheQuestionAfterItsPaymentItCostsNothing
 }
 
 // Called off twice in a row, the casting still costs nothing: each cancel gives back its own casting's mana and
-// never another's (the reported fault: twice gave two floating mana and burned the player 2).
+// never another's. A second cancel that gave back the first casting's mana again would leave two mana floating
+// and burn the player 2.
 TEST_F(CalledOffCastingTest, AnAuraCalledOffTwiceLeavesNothingToBurn)
 {
     creature(0);

@@ -276,12 +276,6 @@ struct Simulating {
     Simulating& operator=(const Simulating&) = delete;
 };
 
-// The level of a test in which the computer plays a card with no search of its own behind it: Apprentice, where a
-// pick its search did not make falls to chance. From Adept up such a pick is none and the card is cancelled, the
-// engine's rule that tests/duel/targeting_test.cpp checks at every level; the card's own rules do not change with
-// the level. A test names it for its scope: const vtest::ScopedLevel level(kLevelOfPicksWithoutASearch);
-inline constexpr int kLevelOfPicksWithoutASearch = 0;
-
 // ---- the board ------------------------------------------------------------------------------------------------
 class CardTest : public StackDuelTest {
 protected:
@@ -312,6 +306,15 @@ protected:
         StackDuelTest::TearDown();
     }
 
+    // A fresh board, screen and human, as the next test would find them.
+    void fresh_board()
+    {
+        TearDown();
+        screen = CardScreen{};
+        human = Human{};
+        SetUp();
+    }
+
     // Runs the body twice, each from a fresh set-up: once with a person in the human's seat and once with a
     // chooser that answers at once (the headless tool's random and greedy players). A pause that shows a person
     // why a pick was refused must hold for the one and not keep the other waiting.
@@ -319,16 +322,26 @@ protected:
     void as_person_and_chooser(Body body)
     {
         for (const bool person : {true, false}) {
-            if (!person) {
-                TearDown();
-                screen = CardScreen{};
-                human = Human{};
-                SetUp();
-            }
+            if (!person) fresh_board();
             SCOPED_TRACE(person ? "a person" : "a chooser");
             headless_duel_screen_set_interactive(person ? 1 : 0);
             body(person);
             headless_duel_screen_set_interactive(0);
+        }
+    }
+
+    // Runs the body at each level, each from a fresh set-up, the level named in a failure. For a test in which the
+    // computer plays a card with no search of its own behind it: where no recorded line names its pick, the engine
+    // takes its evaluator's pick at every level (tests/duel/targeting_test.cpp checks that rule), and what the card
+    // then does must not change with the level either.
+    template <class Body>
+    void at_every_level(Body body)
+    {
+        for (const int level : vtest::kLevels) {
+            if (level != vtest::kLevels[0]) fresh_board();
+            SCOPED_TRACE(vtest::level_name(level));
+            const vtest::ScopedLevel at(level);
+            body();
         }
     }
 

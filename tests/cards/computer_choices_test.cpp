@@ -128,14 +128,6 @@ struct KindDriver {
 
 class ComputerChoices : public CardTest {
 protected:
-    void fresh()
-    {
-        TearDown();
-        screen = CardScreen{};
-        human = Human{};
-        SetUp();
-    }
-
     // Both sides hold lands of every colour, a creature, an artifact and an enchantment, a library and a graveyard;
     // the computer's turn, its main phase; no search has run.
     static void board()
@@ -163,7 +155,7 @@ protected:
     // effect or the duel's set-up puts it, a spell cast with no line kept.
     Fate bring(int row, int level)
     {
-        fresh();
+        fresh_board();
         vtest::ScopedLevel at(level);
         valdrenne_srand(1000 + row);
         board();
@@ -368,7 +360,7 @@ TEST_F(ComputerChoices, EachKindOfQuestionTakesTheLinesAnswerWhenItFitsAndTheEva
             for (Line line : {Line::None, Line::Fitting, Line::Unfitting, Line::Ended, Line::Searching}) {
                 SCOPED_TRACE(std::string(computer_question_kind_name(kind)) + " through " + driver.entry_point + ", " +
                              line_name(line) + ", " + vtest::level_name(level));
-                fresh();
+                fresh_board();
                 vtest::ScopedLevel at(level);
                 g_ai_action_replay_available = 0;
                 if (line == Line::Fitting) keep_ai_line({driver.fitting});
@@ -441,7 +433,7 @@ TEST_F(ComputerChoices, TheEvaluatorAimsAHelpingCardAtTheComputersBestAndAHurtin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fresh();
+        fresh_board();
         int slots[2][2] = {{-1, -1}, {-1, -1}};
         for (int player : {0, 1}) {
             if (player == 0 && !c.human_creatures) continue;
@@ -525,7 +517,7 @@ protected:
     // The card of the row is the computer's, used at the moment at the level with no line kept.
     CostPaid use(int row, int level, bool bare, CostMoment moment, CostBoard* board)
     {
-        fresh();
+        fresh_board();
         vtest::ScopedLevel at(level);
         valdrenne_srand(2000 + row);
         *board = cost_board(bare);

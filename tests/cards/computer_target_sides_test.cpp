@@ -103,10 +103,7 @@ TEST_F(ComputerTargetSides, EveryCardTheComputerUsesAimsOnlyWhereItsDescriptionL
         for (const bool simulation : {true, false}) {
             for (const bool in_play : {false, true}) {
                 for (int draw = 0; draw < 3; ++draw) {
-                    TearDown();
-                    screen = CardScreen{};
-                    human = Human{};
-                    SetUp();
+                    fresh_board();
                     valdrenne_srand(1000 + draw);
                     duel_set_pick_observer(&Picks::hear, &picks);
                     board();

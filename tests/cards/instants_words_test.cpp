@@ -119,32 +119,33 @@ TEST_F(WordTest, TheComputerAimingAtACardWithoutWordsFizzlesWithoutADialog)
 
 TEST_F(WordTest, TheComputerChangesAWordTheCardCarriesAndTellsTheHuman)
 {
-    const vtest::ScopedLevel level(kLevelOfPicksWithoutASearch);
-    for (bool land_words : {true, false}) {
-        SCOPED_TRACE(land_words ? "land words" : "colour words");
-        reset_duel_state_tables();
-        screen.dialogs.clear();
-        const int row = row_with_words(land_words);
-        const int target = place(0, row);
-        const int changer = in_hand(1, row_of(land_words ? "card_332" : "card_333"));
-        cast_event(1, changer);
-        ASSERT_EQ(card(1, changer).target_count, 1);
-        const int from = card(1, changer).amount & 0xff;
-        const int to = card(1, changer).amount >> 8;
-        EXPECT_TRUE(words_of(row, land_words) & (1 << from)) << from;
-        EXPECT_NE(from, to);
-        EXPECT_GE(to, 1);
-        EXPECT_LE(to, 5);
-        ASSERT_EQ(screen.dialogs.size(), 1u);
-        const char* section = land_words ? "LANDWORDS" : "COLORWORDS";
-        EXPECT_NE(screen.dialogs[0].find(prompt_line(DUEL_UI_STRINGS_FILE, section, from - 1)), std::string::npos)
-            << screen.dialogs[0];
-        EXPECT_NE(screen.dialogs[0].find(prompt_line(DUEL_UI_STRINGS_FILE, section, 10 + to - 1)), std::string::npos)
-            << screen.dialogs[0];
-        resolve(1, changer);
-        const int now = land_words ? get_hacked_color(0, target, from) : get_sleighted_color(0, target, from);
-        EXPECT_EQ(now, to);
-    }
+    at_every_level([&] {
+        for (bool land_words : {true, false}) {
+            SCOPED_TRACE(land_words ? "land words" : "colour words");
+            reset_duel_state_tables();
+            screen.dialogs.clear();
+            const int row = row_with_words(land_words);
+            const int target = place(0, row);
+            const int changer = in_hand(1, row_of(land_words ? "card_332" : "card_333"));
+            cast_event(1, changer);
+            ASSERT_EQ(card(1, changer).target_count, 1);
+            const int from = card(1, changer).amount & 0xff;
+            const int to = card(1, changer).amount >> 8;
+            EXPECT_TRUE(words_of(row, land_words) & (1 << from)) << from;
+            EXPECT_NE(from, to);
+            EXPECT_GE(to, 1);
+            EXPECT_LE(to, 5);
+            ASSERT_EQ(screen.dialogs.size(), 1u);
+            const char* section = land_words ? "LANDWORDS" : "COLORWORDS";
+            EXPECT_NE(screen.dialogs[0].find(prompt_line(DUEL_UI_STRINGS_FILE, section, from - 1)), std::string::npos)
+                << screen.dialogs[0];
+            EXPECT_NE(screen.dialogs[0].find(prompt_line(DUEL_UI_STRINGS_FILE, section, 10 + to - 1)), std::string::npos)
+                << screen.dialogs[0];
+            resolve(1, changer);
+            const int now = land_words ? get_hacked_color(0, target, from) : get_sleighted_color(0, target, from);
+            EXPECT_EQ(now, to);
+        }
+    });
 }
 
 TEST_F(WordTest, TheComputersSimulatedChangeIsRecordedAndReplayedInRealPlay)

@@ -129,10 +129,7 @@ TEST_F(PunishingAuraTest, TwoTollsOnOneCreatureArePaidBothOrNotAtAll)
     for (int player : {0, 1}) {
         for (int mana : {5, 6}) {
             SCOPED_TRACE(testing::Message() << "player " << player << " with " << mana << " mana");
-            TearDown();
-            screen = CardScreen{};
-            human = Human{};
-            SetUp();
+            fresh_board();
             const int creature = place(player, define_creature(2, 2));
             const int first = attach(1 - player, row_of("card_531"), player, creature);
             const int second = attach(1 - player, row_of("card_531"), player, creature);

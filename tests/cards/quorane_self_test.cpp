@@ -110,10 +110,7 @@ TEST_F(QuoraneSelfTest, AUseOnceEachTurnCountsAsItIsMadeForEitherPlayer)
     for (const Case c : {Case{"card_609", -1}, Case{"card_445", 1}}) {
         for (int player : {0, 1}) {
             SCOPED_TRACE(testing::Message() << c.behaviour << " of player " << player);
-            TearDown();
-            screen = CardScreen{};
-            human = Human{};
-            SetUp();
+            fresh_board();
             g_current_player = player;
             g_current_phase = PHASE_MAIN;
             // Green mana for two uses and none of the white the knight's other ability asks.

@@ -137,42 +137,43 @@ TEST_F(ArtifactSorceryTest, EveryArtifactIsDestroyedAndMayBeRegenerated)
 
 TEST_F(ArtifactSorceryTest, TheTradedArtifactCostsTheDifferenceOrGoesToTheGraveyard)
 {
-    const vtest::ScopedLevel level(kLevelOfPicksWithoutASearch);
-    const int three = artifact_row(3);
-    const int five = artifact_row(5);
-    const int two = artifact_row(2);
-    struct Case {
-        int found;
-        int lands;
-        bool enters;
-        int lands_tapped;
-    };
-    for (const Case& c : {Case{five, 2, true, 2}, Case{five, 1, false, 0}, Case{two, 0, true, 0}}) {
-        SCOPED_TRACE(std::to_string(c.lands) + " lands");
-        reset_duel_state_tables();
-        const int first_land = c.lands > 0 ? lands(1, COLOR_BLUE, c.lands) : -1;
-        reassess_all_cards_and_mana();
-        const int sacrificed = place(1, three);
-        set_library(1, {basic_land_row(COLOR_RED), c.found});
-        const int spell = in_hand(1, row_of("card_361"));
-        cast_event(1, spell);
-        EXPECT_FALSE(alive(1, sacrificed));
-        EXPECT_EQ(card(1, spell).amount, 3);
-        resolve(1, spell);
-        EXPECT_EQ(zone_size(global_library[1]), 1);
-        const int found = find_row(1, c.found);
-        if (c.enters) {
-            ASSERT_NE(found, -1);
-            EXPECT_TRUE(is_in_play(1, found));
-        } else {
-            EXPECT_EQ(found, -1);
-            EXPECT_TRUE(in_graveyard(1, c.found));
+    at_every_level([&] {
+        const int three = artifact_row(3);
+        const int five = artifact_row(5);
+        const int two = artifact_row(2);
+        struct Case {
+            int found;
+            int lands;
+            bool enters;
+            int lands_tapped;
+        };
+        for (const Case& c : {Case{five, 2, true, 2}, Case{five, 1, false, 0}, Case{two, 0, true, 0}}) {
+            SCOPED_TRACE(std::to_string(c.lands) + " lands");
+            reset_duel_state_tables();
+            const int first_land = c.lands > 0 ? lands(1, COLOR_BLUE, c.lands) : -1;
+            reassess_all_cards_and_mana();
+            const int sacrificed = place(1, three);
+            set_library(1, {basic_land_row(COLOR_RED), c.found});
+            const int spell = in_hand(1, row_of("card_361"));
+            cast_event(1, spell);
+            EXPECT_FALSE(alive(1, sacrificed));
+            EXPECT_EQ(card(1, spell).amount, 3);
+            resolve(1, spell);
+            EXPECT_EQ(zone_size(global_library[1]), 1);
+            const int found = find_row(1, c.found);
+            if (c.enters) {
+                ASSERT_NE(found, -1);
+                EXPECT_TRUE(is_in_play(1, found));
+            } else {
+                EXPECT_EQ(found, -1);
+                EXPECT_TRUE(in_graveyard(1, c.found));
+            }
+            if (first_land != -1) {
+                EXPECT_EQ(tapped_count(1, first_land, c.lands), c.lands_tapped);
+            }
+            EXPECT_TRUE(screen.played(43)) << "the library is shuffled in every case";
         }
-        if (first_land != -1) {
-            EXPECT_EQ(tapped_count(1, first_land, c.lands), c.lands_tapped);
-        }
-        EXPECT_TRUE(screen.played(43)) << "the library is shuffled in every case";
-    }
+    });
 }
 
 TEST_F(ArtifactSorceryTest, TheHumanPicksTheArtifactOfTheLibraryAndTheSimulationPicksNone)

@@ -63,26 +63,27 @@ TEST_F(TapSorceryTest, TheComputerTapsTheHumansCreaturesAndWantsManaAndTargets)
 
 TEST_F(TapSorceryTest, XDiscardsAtRandomAndTheComputerScoresTheHandItEmpties)
 {
-    const vtest::ScopedLevel level(kLevelOfPicksWithoutASearch);
-    const int filler = spell_row(CARD_TYPE_SORCERY, CARD_COLOR_RED);
-    for (int i = 0; i < 3; ++i) in_hand(0, filler);
-    const int spell = in_hand(1, row_of("card_308"));
-    g_x_value = 5;
-    g_ai_modifier = 0;
-    cast_event(1, spell);
-    ASSERT_EQ(card(1, spell).target_count, 1);
-    EXPECT_EQ(card(1, spell).targets[0].player, 0);
-    EXPECT_EQ(g_ai_modifier, 24 * 3);
-    resolve(1, spell);
-    EXPECT_EQ(cards_in_hand(0), 0);
-    EXPECT_EQ(zone_size(global_graveyard_slots[0]), 3);
-    // A hand larger than X costs the score the cards it keeps.
-    for (int i = 0; i < 4; ++i) in_hand(0, filler);
-    const int second = in_hand(1, row_of("card_308"));
-    g_x_value = 1;
-    g_ai_modifier = 0;
-    cast_event(1, second);
-    EXPECT_EQ(g_ai_modifier, 24 * 1 - 12 * 3);
+    at_every_level([&] {
+        const int filler = spell_row(CARD_TYPE_SORCERY, CARD_COLOR_RED);
+        for (int i = 0; i < 3; ++i) in_hand(0, filler);
+        const int spell = in_hand(1, row_of("card_308"));
+        g_x_value = 5;
+        g_ai_modifier = 0;
+        cast_event(1, spell);
+        ASSERT_EQ(card(1, spell).target_count, 1);
+        EXPECT_EQ(card(1, spell).targets[0].player, 0);
+        EXPECT_EQ(g_ai_modifier, 24 * 3);
+        resolve(1, spell);
+        EXPECT_EQ(cards_in_hand(0), 0);
+        EXPECT_EQ(zone_size(global_graveyard_slots[0]), 3);
+        // A hand larger than X costs the score the cards it keeps.
+        for (int i = 0; i < 4; ++i) in_hand(0, filler);
+        const int second = in_hand(1, row_of("card_308"));
+        g_x_value = 1;
+        g_ai_modifier = 0;
+        cast_event(1, second);
+        EXPECT_EQ(g_ai_modifier, 24 * 1 - 12 * 3);
+    });
 }
 
 TEST_F(TapSorceryTest, EachPlayerIsOfferedWhatItsHandAllowsAndDefaultsByItsLife)

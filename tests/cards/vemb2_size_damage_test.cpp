@@ -172,17 +172,18 @@ TEST_F(SizeDamageTest, TheSparkcallersSecondPointGoesWhereItsControllersOpponent
 
 TEST_F(SizeDamageTest, TheComputersSparkcallerLetsTheHumanChooseTheSecondTarget)
 {
-    const vtest::ScopedLevel level(kLevelOfPicksWithoutASearch);
-    const int caller = place(1, row_of("card_287"));
-    const int victim = place(1, bear_row);
-    human.pick(1, victim);  // the human sends the second point to the computer's own creature
-    g_spell_fizzled = 0;
-    reassess_all_cards_and_mana();
-    ASSERT_EQ(activate(1, 1, caller), 1);
-    resolve_activated_ability(1, caller);
-    deal_pending_damage();
-    EXPECT_EQ(card(1, victim).damage, 1);
-    EXPECT_EQ(human.prompts.back(), prompt_line(CARD_PROMPTS_X1_FILE, "CARD_287", 0));
+    at_every_level([&] {
+        const int caller = place(1, row_of("card_287"));
+        const int victim = place(1, bear_row);
+        human.pick(1, victim);  // the human sends the second point to the computer's own creature
+        g_spell_fizzled = 0;
+        reassess_all_cards_and_mana();
+        ASSERT_EQ(activate(1, 1, caller), 1);
+        resolve_activated_ability(1, caller);
+        deal_pending_damage();
+        EXPECT_EQ(card(1, victim).damage, 1);
+        EXPECT_EQ(human.prompts.back(), prompt_line(CARD_PROMPTS_X1_FILE, "CARD_287", 0));
+    });
 }
 
 TEST_F(SizeDamageTest, TheDwarfDestroysOnlyWallsAndTheExorcistOnlyDjinnAndEfreets)

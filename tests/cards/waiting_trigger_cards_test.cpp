@@ -27,13 +27,6 @@ protected:
         CardTest::SetUp();
         bear_row = define_creature(2, 2, card_dummy);
     }
-    void fresh_board()
-    {
-        TearDown();
-        screen = CardScreen{};
-        human = Human{};
-        SetUp();
-    }
 
     struct Board {
         int seat;       // the pact's and the knight's player

@@ -41,15 +41,6 @@ protected:
         std::function<void(int player, int card)> cancelled;
     };
 
-    // A fresh board, screen and human for each case.
-    void fresh()
-    {
-        TearDown();
-        screen = CardScreen{};
-        human = Human{};
-        SetUp();
-    }
-
     static int creature_row(int16_t power_value, int16_t toughness_value)
     {
         CardRecipe recipe;
@@ -180,7 +171,7 @@ TEST_F(XLimitTest, TheHumanEndsALimitedXAtOneWithDoneOfferedOnceXIsOne)
 {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.behaviour);
-        fresh();
+        fresh_board();
         // One land more than it takes: the payment ends because the human says so, not for want of mana.
         const int first_land = lands(0, c.color, c.colored + 2);
         const int slot = c.set_up(0);
@@ -214,7 +205,7 @@ TEST_F(XLimitTest, CancelAfterXIsOneLeavesNoLandTappedAndNothingToBurn)
 {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.behaviour);
-        fresh();
+        fresh_board();
         const int first_land = lands(0, c.color, c.colored + 2);
         const int slot = c.set_up(0);
         reassess_all_cards_and_mana();
@@ -241,7 +232,7 @@ TEST_F(XLimitTest, CancelAtTheTargetAfterThePaymentLeavesNoLandTappedAndNothingT
 {
     int columns = 0;
     for (const Case& c : cases()) {
-        fresh();
+        fresh_board();
         const int first_land = lands(0, c.color, c.colored + 2);
         const int slot = c.set_up(0);
         if (human.answers.empty()) continue;  // no target follows its payment
@@ -270,7 +261,7 @@ TEST_F(XLimitTest, CancelAtTheTargetAfterThePaymentLeavesNoLandTappedAndNothingT
 TEST_F(XLimitTest, ADoneNotOfferedIsRefusedAndCancelGivesTheLandBack)
 {
     const Case c = cases().front();
-    fresh();
+    fresh_board();
     const int first_land = lands(0, c.color, 2);
     const int slot = c.set_up(0);
     reassess_all_cards_and_mana();
@@ -287,24 +278,25 @@ TEST_F(XLimitTest, ADoneNotOfferedIsRefusedAndCancelGivesTheLandBack)
 
 TEST_F(XLimitTest, TheComputersXKeepsToTheLimitWithMoreManaThanThat)
 {
-    const vtest::ScopedLevel level(kLevelOfPicksWithoutASearch);
-    for (const Case& c : cases()) {
-        if (c.computer_limit == -1) continue;
-        SCOPED_TRACE(c.behaviour);
-        fresh();
-        // Its lands are some cards' limit; the rest of its mana floats in its pool, ten more than the limit.
-        const int first_land = c.computer_lands > 0 ? lands(1, c.color, c.computer_lands) : -1;
-        const int slot = c.set_up(1);
-        produce_mana(1, c.color, c.colored);
-        produce_mana(1, c.x_color, 10);
-        const int floating = g_raw_mana_available[1][COLOR_ANY];
-        reassess_all_cards_and_mana();
-        // Whether its spell then finds the targets a search would have recorded for it is not this test's matter.
-        c.use(1, slot);
-        int spent = floating - g_raw_mana_available[1][COLOR_ANY];
-        for (int i = 0; i < c.computer_lands; ++i) spent += tapped(1, first_land + i);
-        EXPECT_EQ(spent, c.colored + c.computer_limit);
-    }
+    at_every_level([&] {
+        for (const Case& c : cases()) {
+            if (c.computer_limit == -1) continue;
+            SCOPED_TRACE(c.behaviour);
+            fresh_board();
+            // Its lands are some cards' limit; the rest of its mana floats in its pool, ten more than the limit.
+            const int first_land = c.computer_lands > 0 ? lands(1, c.color, c.computer_lands) : -1;
+            const int slot = c.set_up(1);
+            produce_mana(1, c.color, c.colored);
+            produce_mana(1, c.x_color, 10);
+            const int floating = g_raw_mana_available[1][COLOR_ANY];
+            reassess_all_cards_and_mana();
+            // Whether its spell then finds the targets a search would have recorded for it is not this test's matter.
+            c.use(1, slot);
+            int spent = floating - g_raw_mana_available[1][COLOR_ANY];
+            for (int i = 0; i < c.computer_lands; ++i) spent += tapped(1, first_land + i);
+            EXPECT_EQ(spent, c.colored + c.computer_limit);
+        }
+    });
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ std::vector<Piece> rules_state()
         PIECE(g_previous_stop_phase), PIECE(g_previous_stop_phase_player), PIECE(g_damage_accumulators),
         PIECE(pending_killed_card_handler), PIECE(g_creature_power_by_color), PIECE(g_creature_toughness_by_color),
         PIECE(g_duel_phase_stop_settings), PIECE(g_affected_card_context_depth), PIECE(g_trigger_dispatch_depth),
-        PIECE(g_nested_trigger_depth), PIECE(g_response_window_depth),
+        PIECE(g_nested_trigger_depth), PIECE(g_response_window_depth), PIECE(g_to_graveyard_offers_ended),
     };
 }
 
@@ -157,6 +157,7 @@ TEST_F(AiSearchTest, ASnapshotRoundTripPutsBackEveryPiece)
     g_stop_phase = 17;
     g_previous_stop_phase = 12;
     g_hand_count_adjustment = 3;
+    g_to_graveyard_offers_ended += 4;
     g_mana_color_conversions[1][0] = 0x50004;
     pending_killed_card_handler = process_killed_card;
     snapshot_restore(snapshot);

@@ -15,25 +15,33 @@
 #include <string>
 #include <vector>
 
+#include "data/card_pool_hooks.h"
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
 #include "duel/duel.h"
+#include "duel/duel_ai.h"
+#include "duel/duel_ai_combat.h"
+#include "duel/duel_ai_support.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_damage.h"
 #include "duel/duel_draw.h"
 #include "duel/duel_effects.h"
+#include "duel/duel_entry.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_handoff.h"
 #include "duel/duel_kill.h"
 #include "duel/duel_lands.h"
+#include "duel/duel_main_phase.h"
 #include "duel/duel_mana.h"
+#include "duel/duel_pool_account.h"
 #include "duel/duel_queries.h"
 #include "duel/duel_responses.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
 #include "duel/duel_support.h"
 #include "duel/duel_targeting.h"
+#include "duel/duel_turn.h"
 #include "win32/rng.h"
 
 namespace duelfx {
@@ -301,6 +309,29 @@ inline void reset_duel_for_test()
     global_cards_data[g_stack_proxy_internal_card_id].function = test_card_activation;
 
     reset_duel_state_tables();
+    // What the engine's reset leaves as the duel or test before left it and the rules read: a duel sets each at the
+    // step that uses it (the untap step's claims, the combat estimate's bonuses, the creatures' strength by colour,
+    // a search's land score and kept attack plan, the opening's starting player), which a test that starts in the
+    // middle of a turn never passes.
+    g_ai_score_baseline = 0;
+    g_ai_speculation_depth = 0;
+    for (int& bonus : g_global_stats_bonus) bonus = 0;
+    std::memset(g_creature_power_by_color, 0, sizeof(g_creature_power_by_color));
+    std::memset(g_creature_toughness_by_color, 0, sizeof(g_creature_toughness_by_color));
+    std::memset(g_stack_action_codes, 0, sizeof(g_stack_action_codes));
+    g_ai_land_score_modifier = 2;
+    g_ai_kept_attack_plan = -1;
+    g_combat_assignment_cancelled = 0;
+    g_recorded_action_cursor = 0;
+    g_attack_action_available = 0;
+    g_opponent_starting_card_id_3 = 0;
+    main_phase_resume_mode = 6;
+    g_duel_exit_result = 0;
+    g_starting_player_was_random = 0;
+    // The player's card pool is empty and the duel's account of cards won and lost open, as for a duel of his own
+    // deck; a test of the pool fills it.
+    for (int32_t& entry : deck) entry = -1;
+    duel_pool_account_open(1);
     g_selected_wizard_color = -1;
     g_opponent_initial_library_index = 1;
     g_duel_active = 1;

@@ -237,9 +237,13 @@ bool read_texts(const std::vector<uint8_t>& rgba, int width, int height, const s
                     g | g << 8 | g << 16 | 0xFFu << 24;
             }
     }
+    // Tesseract reads the process's own copy of the sheet: the copy kept for a person to look at (sheet_path) has the
+    // same name in every process, and another process reading the same screen (a program run several times at once,
+    // at other levels, by scripts/test-orders.sh) may be writing it meanwhile.
     vtest::TempDir scratch;
-    const std::string picture = sheet_path.empty() ? scratch.file("sheet.png") : sheet_path;
-    if (!vtest::save_rgba_png(picture, sheet.data(), sheet_width, sheet_height, sheet_width * 4)) {
+    const std::string picture = scratch.file("sheet.png");
+    if (!vtest::save_rgba_png(picture, sheet.data(), sheet_width, sheet_height, sheet_width * 4) ||
+        (!sheet_path.empty() && !vtest::save_rgba_png(sheet_path, sheet.data(), sheet_width, sheet_height, sheet_width * 4))) {
         *error = "the sheet could not be written";
         return false;
     }
