@@ -152,7 +152,7 @@ TEST_F(CalledOffCastingTest, AnUpkeepPaymentCalledOffGivesBackWhatItsSourcesTook
     for (const PaidWith& with : kUpkeepSources)
         for (const bool upkeep : {true, false}) {
             SCOPED_TRACE(std::string(with.what) + (upkeep ? ", the colossus's upkeep" : ", a spell of three black"));
-            fresh();
+            fresh_board();
             g_current_player = 0;
             g_event_player = 0;
             g_current_phase = upkeep ? PHASE_UPKEEP : PHASE_MAIN;
