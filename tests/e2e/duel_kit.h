@@ -1,6 +1,7 @@
 // A roaming creature's duel played in a real window with the mouse alone, as a person who knows only the board's
 // look plays it: the coin toss clicked away, the opening's buttons, in each of the player's main phases a land clicked
-// from the hand and, once the untapped lands can pay for one, a creature, paid for by clicking the lands; the
+// from the hand and, once the untapped lands can pay for one, a creature (a card whose name the game marks playable
+// and whose large view, opened with a right click, shows power and toughness), paid for by clicking the lands; the
 // computer's spells announced clicked away (or answered as the run asks); every other question answered with the
 // prompt's own button (Done, or Cancel: no blockers, no target, no payment), a discard answered with a card of the
 // hand; the territory's menu a duel is conceded from is first closed with Escape. Each duel's seed is drawn from the run's generator, so the same
@@ -173,6 +174,29 @@ inline int hand_size(const Frame& f)
     int n = 0;
     while (n < 12 && hand_row(f, n) != Row::End) ++n;
     return n;
+}
+// A hand card the game lets the player play now has its name written in a cooler white than the plain white of the
+// others: the mark a player goes by, which the game sets as it asks each question.
+inline bool playable_ink(const Rgb& c)
+{
+    return near(c, 225, 225, 235, 3);
+}
+inline bool hand_row_playable(const Frame& f, int i)
+{
+    const int y = kHandRowTop + kHandRowStep * i;
+    return f.count(882, y - 4, 962, y + 5, playable_ink) > 15;
+}
+
+// The large card view at the left of the board, which a right click on a card fills with that card whole: a
+// creature's power and toughness stand in its lower right corner, black on a light frame or white on a dark one,
+// each with its shadow in the other, where any other card shows only its frame (the artist's credit ends well left
+// of the corner).
+inline bool large_view_creature(const Frame& f)
+{
+    const auto grey = [](const Rgb& c) { return std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}) < 12; };
+    const int black = f.count(196, 538, 246, 568, [&](const Rgb& c) { return grey(c) && c[0] < 70; });
+    const int white = f.count(196, 538, 246, 568, [&](const Rgb& c) { return grey(c) && c[0] > 235; });
+    return black > 8 && white > 8 && black + white > 50;
 }
 
 // The player's territory: left of the hand window, below the prompt.
@@ -443,7 +467,8 @@ private:
     }
 
     // In the player's main phase: the first land of the hand, then while no creature is in and the untapped lands can
-    // pay for one, the first green card, paid for land by land (cancelled when the lands run out first).
+    // pay for one, the first creature of the hand the game marks as playable, paid for land by land (cancelled when
+    // the lands run out first).
     void main_phase(Frame f)
     {
         for (int i = 0; i < hand_size(f); ++i)
@@ -457,8 +482,14 @@ private:
                 break;
             }
         if (played_.creature || green_before_ >= 0 || static_cast<int>(untapped_lands(f).size()) < creature_cost_) return;
+        // Only a creature the game marks as playable is clicked: a card it refuses (an aura with no creature to
+        // enchant, a spell the lands cannot pay for) changes nothing on the screen, and a spell that asks for a
+        // target is no payment the lands answer.
         for (int i = 0; i < hand_size(f); ++i) {
-            if (hand_row(f, i) != Row::Green) continue;
+            if (hand_row(f, i) != Row::Green || !hand_row_playable(f, i)) continue;
+            const int kind = look_at_row(f, i, &f);
+            if (kind < 0) return;
+            if (kind == 0) continue;
             const int green = territory_green(f);
             g_.click(kHandRowX, kHandRowTop + kHandRowStep * i);
             if (!await("the cast's question", [&](const Frame& n) { return question_changed(f, n); })) return;
@@ -480,6 +511,28 @@ private:
             green_before_ = green;  // paid: on the stack, in play once the responses pass
             return;
         }
+    }
+
+    // Whether a hand row's card is a creature, read as a player reads it: a right click on the row shows the card
+    // whole in the large view and opens the card's menu, which Escape closes (the view keeps the card). 1 a
+    // creature, 0 another card, -1 when a step did not come (the run then ends naming it); the board after, its menu
+    // closed, in *after.
+    int look_at_row(const Frame f, int i, Frame* after)
+    {
+        // The menu comes over the board right of the phase bars; the view at the left changes besides.
+        const auto menu_area = [&](const Frame& n) { return n.difference(f, 300, 0, 1024, 768); };
+        g_.click(kHandRowX, kHandRowTop + kHandRowStep * i, 3);
+        if (!await("the card's menu", [&](const Frame& n) { return menu_area(n) > 1500 || !duel_screen(n); })) return -1;
+        const Frame menu = settled();
+        if (menu.empty() || !duel_screen(menu)) return -1;
+        const bool creature = large_view_creature(menu);
+        g_.keep(menu, "card looked at " + std::to_string(++looks_) + (creature ? ", a creature" : ", no creature"));
+        g_.key("Escape");
+        const int drawn = menu_area(menu);
+        if (!await("Escape to close the card's menu", [&](const Frame& n) { return menu_area(n) < drawn / 4 || !duel_screen(n); })) return -1;
+        *after = settled();
+        if (after->empty() || !duel_screen(*after)) return -1;
+        return creature ? 1 : 0;
     }
 
     // The territory's menu, More, Concede the duel. The menu is first closed with Escape, as a player who opened it
@@ -523,6 +576,7 @@ private:
     bool was_main_ = false, acted_ = false;
     int turns_ = 0, concede_tries_ = 0;
     int land_wood_before_ = -1, green_before_ = -1;
+    int looks_ = 0;
     static inline int duels_ = 0;
 };
 
