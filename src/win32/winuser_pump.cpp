@@ -123,6 +123,7 @@ void valdrenne_win32_pump_rest(uint32_t pace_ms, int had_work, uint64_t frame_du
 namespace {
 
 uint32_t g_window_events = 0;
+uint32_t g_frame_shown_again_ms = VALDRENNE_FRAME_SHOWN_AGAIN_MS;
 
 }  // namespace
 
@@ -135,14 +136,19 @@ int valdrenne_win32_frame_forced(const FrameShownRecord* shown)
 {
     const uint64_t now = SDL_GetTicks();
     return shown->at == 0 || shown->frames != valdrenne_input_frames_presented() || shown->window_events != g_window_events ||
-                   (now > shown->at && now - shown->at >= VALDRENNE_FRAME_SHOWN_AGAIN_MS)
+                   (now > shown->at && now - shown->at >= g_frame_shown_again_ms)
                ? 1
                : 0;
 }
 
 uint64_t valdrenne_win32_frame_due_ms(const FrameShownRecord* shown)
 {
-    return shown->at == 0 ? 0 : shown->at + VALDRENNE_FRAME_SHOWN_AGAIN_MS;
+    return shown->at == 0 ? 0 : shown->at + g_frame_shown_again_ms;
+}
+
+void valdrenne_win32_set_frame_shown_again_ms(uint32_t ms)
+{
+    g_frame_shown_again_ms = ms != 0 ? ms : VALDRENNE_FRAME_SHOWN_AGAIN_MS;
 }
 
 void valdrenne_win32_frame_put_up(FrameShownRecord* shown)

@@ -83,6 +83,9 @@ struct FrameShownRecord {
 void valdrenne_win32_note_window_event(const SDL_Event* event);
 // 1 when the screen must put a frame up whatever it shows (above).
 int valdrenne_win32_frame_forced(const FrameShownRecord* shown);
+// Test seam: the period of the frame shown again all the same (0 puts VALDRENNE_FRAME_SHOWN_AGAIN_MS back). A test that
+// counts the frames a standing screen puts up on the real clock sets one no stall of a loaded machine reaches.
+void valdrenne_win32_set_frame_shown_again_ms(uint32_t ms);
 // When the frame shown again falls due (SDL's milliseconds; a rest's frame_due_ms); 0 before the first frame.
 uint64_t valdrenne_win32_frame_due_ms(const FrameShownRecord* shown);
 // The screen put a frame up.

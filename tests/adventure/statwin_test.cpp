@@ -205,6 +205,7 @@ struct Rounds {
 TEST(Statwin, OnTheProgramsClockAFrameGoesUpOnlyWhenTheSceneOrTheWindowNeedsIt)
 {
     valdrenne_clock_set_real();
+    const vtest::ScopedNoFrameShownAgain counted;
     Window w;
     Rounds::window = &w;
     Rounds::rounds = 0;

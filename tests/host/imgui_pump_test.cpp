@@ -208,6 +208,7 @@ void count_wait_call(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR)
 TEST_F(ImGuiPumpTest, AStandingMessageWaitBuildsNoFrameForAWakeThatBroughtNothing)
 {
     valdrenne_clock_set_real();
+    const vtest::ScopedNoFrameShownAgain counted;
     valdrenne_host_begin_duel();
     g_wait_window = hostkit::plain_window("Waiting", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768);
     pump_duel_ui(0);
