@@ -396,7 +396,9 @@ int g_marker_phase = -1;
 void blink_marker()
 {
     if (g_marker_x < 0) return;
-    const int phase = (GetUiTickCount() / 10) % 2;
+    const int tick = GetUiTickCount();
+    WakeAtUiTick((tick / 10 + 1) * 10);
+    const int phase = (tick / 10) % 2;
     if (phase == g_marker_phase) return;
     g_marker_phase = phase;
     if (phase == 0) {

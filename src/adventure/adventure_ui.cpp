@@ -19,6 +19,7 @@
 #include "win32/input_gestures.h"
 #include "win32/magsnd_sdl_adapter.h"
 #include "win32/winbase_compat.h"
+#include "win32/winuser_pump.h"
 #include "win32/winuser_timers.h"
 
 PageBounds g_page0_window_bounds{0, 0, 0, 640, 480, 1, 15, 4, 0};
@@ -658,6 +659,12 @@ int ConsumeUiTickCount()
     const int ticks = ui_tick_now() - g_ui_tick_wall_base;
     g_ui_tick_wall_base = ui_tick_now();
     return ticks;
+}
+
+void WakeAtUiTick(int tick)
+{
+    const int64_t at = (static_cast<int64_t>(tick) + g_ui_tick_wall_base) * std::max(g_timer_period_ms, 1);
+    if (at > 0) valdrenne_win32_pump_wake_at(static_cast<uint64_t>(at));
 }
 
 int DelayUiTicks(int n)

@@ -166,6 +166,9 @@ extern HANDLE g_timer_thread_handle;
 int GetUiTickCount();
 // The ticks since the base; the base then moves to now.
 int ConsumeUiTickCount();
+// A screen that changes by itself at a UI tick (a mark that blinks) says so: the pump that waits for input meanwhile
+// wakes when GetUiTickCount reaches `tick`.
+void WakeAtUiTick(int tick);
 // Pumps until n / 2 ticks have passed since the call (at least one pump); answers the ticks waited. A base moved
 // by another call meanwhile does not shorten the wait. The pumps take no snapshot: input given during the delay is
 // kept for the screen that reads input next.

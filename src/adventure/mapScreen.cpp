@@ -378,7 +378,9 @@ void blink_player_mark()
 {
     int r[4];
     MapPlayerMarkRect(r);
-    const int phase = GetUiTickCount() % 20 < 10 ? 1 : 0;
+    const int tick = GetUiTickCount();
+    WakeAtUiTick((tick / 10 + 1) * 10);
+    const int phase = tick % 20 < 10 ? 1 : 0;
     if (phase == g_mark_phase) return;
     g_mark_phase = phase;
     const PageBounds screen = ScreenKitPage(0, 0);

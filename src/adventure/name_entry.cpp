@@ -287,7 +287,10 @@ void DrawBlinkingNameCaret(int colour, int x, int y, int cursor)
 
 void DrawBlinkingNameCaretOn(const PageBounds* bounds, int colour, int x, int y, int cursor)
 {
-    if (GetUiTickCount() % 8 == 0) return;
+    const int tick = GetUiTickCount();
+    // The caret is left out at every eighth tick: the screen changes again there, or at the tick after.
+    WakeAtUiTick(tick % 8 == 0 ? tick + 1 : (tick / 8 + 1) * 8);
+    if (tick % 8 == 0) return;
     const int caret_x = x + 8 * (cursor < 0 ? 0 : cursor > NAME_ENTRY_MAX_LENGTH ? NAME_ENTRY_MAX_LENGTH : cursor);
     FillGraphicsRect(bounds, caret_x, y + 5, 8, 2, colour);
 }

@@ -20,6 +20,7 @@
 #include "win32/magsnd_sdl_adapter.h"
 #include "win32/sdl.h"
 #include "win32/text_record.h"
+#include "win32/winuser_pump.h"
 
 const char* const g_statwin_texture_names[STATWIN_TEXTURES] = {
     "WIZBG.PNG",    "WHT-SPRT.PNG", "RED-SPRT.PNG", "BLU-SPRT.PNG", "GRN-SPRT.PNG", "BLK-SPRT.PNG", "S-WWIZY.PNG",
@@ -334,7 +335,38 @@ void render_scene(const Scene& scene)
     if (scene.words != nullptr) scene.words->draw(ow, oh);
     if (g_before_present != nullptr) g_before_present(g_renderer);
     SDL_RenderPresent(g_renderer);
+}
+
+// The window's frame on the window, and whether the scene changed since it went up (its first frame, an animation's
+// next picture).
+FrameShownRecord g_frame;
+bool g_scene_changed = true;
+// Whether the last look at the input found events.
+bool g_events_came = false;
+
+// A new scene: its first frame goes up at once.
+void scene_comes()
+{
+    g_frame = FrameShownRecord{};
+    g_scene_changed = true;
+}
+
+// The round's frame: put up when the scene changed or the window needs one (a scripted run's, at every round), and
+// counted on view either way; then the rest until the next input, the animation's next picture (next_change_ms, 0:
+// none) or the frame due again. A window that stood still used to draw and present its whole scene every millisecond.
+void show_round(const Scene& scene, uint64_t next_change_ms)
+{
+    const bool shown = g_scene_changed || valdrenne_win32_frame_forced(&g_frame) || valdrenne_win32_paced();
+    if (shown) {
+        render_scene(scene);
+        valdrenne_win32_frame_put_up(&g_frame);
+        g_scene_changed = false;
+    }
     valdrenne_input_frame_presented();
+    valdrenne_win32_frame_counted(&g_frame);
+    uint64_t due = valdrenne_win32_frame_due_ms(&g_frame);
+    if (next_change_ms != 0) due = due == 0 ? next_change_ms : std::min(due, next_change_ms);
+    valdrenne_win32_pump_rest(1, g_events_came || shown, due, 0);
 }
 
 // The text a key press typed comes as events right behind it: the key that closes the window is the window's, and
@@ -352,8 +384,11 @@ void drop_text_of_the_key()
 int poll_input()
 {
     if (g_before_events != nullptr) g_before_events(g_renderer);
+    g_events_came = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        g_events_came = true;
+        valdrenne_win32_note_window_event(&event);
         if (event.type == SDL_EVENT_QUIT || event.type == SDL_EVENT_WINDOW_CLOSE_REQUESTED) {
             SDL_PushEvent(&event);
             return 2;
@@ -381,10 +416,11 @@ int poll_input()
 // came before the window's first frame was given before it was on view (the input layer drops it).
 void wait_on_scene(const Scene& scene)
 {
+    g_scene_changed = true;
     for (;;) {
+        valdrenne_win32_pump_began();
         if (poll_input() != 0) return;
-        render_scene(scene);
-        valdrenne_clock_sleep(1);
+        show_round(scene, 0);
     }
 }
 
@@ -426,6 +462,7 @@ int run_animation(const char* name, Scene& scene)
     uint64_t until = 0;
     SDL_Texture* texture = nullptr;
     for (;;) {
+        valdrenne_win32_pump_began();
         const uint64_t now = valdrenne_clock_ms();
         if ((index < 0 || now >= until) && index + 1 < animation->count) {
             ++index;
@@ -438,6 +475,7 @@ int run_animation(const char* name, Scene& scene)
             if (texture != nullptr) SDL_DestroyTexture(texture);
             texture = next;
             scene.overlay = texture;
+            g_scene_changed = true;
             const int delay = animation->delays != nullptr ? animation->delays[index] : 0;
             until = now + static_cast<uint64_t>(delay > 0 ? delay : STATWIN_DEFAULT_FRAME_MS);
         } else if (index + 1 >= animation->count && now >= until) {
@@ -447,10 +485,10 @@ int run_animation(const char* name, Scene& scene)
             result = 2;
             break;
         }
-        render_scene(scene);
-        valdrenne_clock_sleep(1);
+        show_round(scene, until);
     }
     scene.overlay = nullptr;
+    g_scene_changed = true;
     stop_sound(STATWIN_EFFECT_SLOT);
     if (texture != nullptr) SDL_DestroyTexture(texture);
     IMG_FreeAnimation(animation);
@@ -574,6 +612,7 @@ void statwin_show(const StatwinData* data, int type)
     if (g_renderer == nullptr) return;
     // The window comes: a screen of its own.
     valdrenne_input_screen_changed();
+    scene_comes();
     SDL_Texture* table[STATWIN_TEXTURES] = {};
     for (int i = 0; i < STATWIN_TEXTURES; ++i) table[i] = load_texture(g_statwin_texture_names[i]);
     if (table[0] == nullptr) {
@@ -614,6 +653,7 @@ int statwin_play_video(const char* name, int x, int y)
     char file[270];
     if (!StatwinMovieFileName(name, file, sizeof file)) return 4;
     valdrenne_input_screen_changed();
+    scene_comes();
     Scene scene;
     scene.overlay_x = x;
     scene.overlay_y = y;

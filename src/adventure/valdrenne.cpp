@@ -710,9 +710,8 @@ int RunAdventureSession()
 
 uint32_t PaceAdventureFrame(uint32_t previous_start)
 {
-    if (previous_start != 0) {
-        while (static_cast<uint32_t>(valdrenne_clock_ms()) - previous_start < ADVENTURE_FRAME_MS) valdrenne_clock_sleep(1);
-    }
+    // One sleep for the rest of the frame's time: input given meanwhile waits for the frame, as it always did.
+    if (previous_start != 0) valdrenne_clock_sleep_past(previous_start, ADVENTURE_FRAME_MS);
     return static_cast<uint32_t>(valdrenne_clock_ms());
 }
 
@@ -729,6 +728,11 @@ void RunAdventureWorldFrame(uint32_t screen)
     UpdateAdventureWorldInputAndMovement();
     UpdateWorldLairAndMonsterSlots();
     TickWorldMagicSlotTimers();
+    // Another screen came over the world in this frame and has gone (a command's screen, the deck builder, the
+    // statistics, a town): the world is drawn whole again before the frame's input is read, so that the first frame
+    // on view back from it is the world, not its frame around the view that screen left.
+    if (valdrenne_input_screen_count() != screen && !g_adventure_world_exit_requested)
+        RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1);
     if (clicked == 0) UpdateMouseSnapshot();
     UpdateMenuControlPointerSelection();
     g_monster_timer += 1;

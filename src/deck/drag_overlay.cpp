@@ -51,6 +51,15 @@ uint32_t g_press_screen[2] = {};
 ImVec2 g_press_position{};
 bool g_drag_started = false;
 HWND g_hovered_title = nullptr;
+// The mouse move posted last: a window hears of the mouse again when it moved, a button or Shift changed or another
+// window lies under it (Win32's rule), not at every frame of a pointer that stands, which kept the deck builder busy
+// with messages while it stood still.
+struct PostedMove {
+    HWND window = nullptr;
+    WPARAM buttons = 0;
+    LPARAM point = 0;
+};
+PostedMove g_posted_move;
 
 // A button message waiting for the end of the frame. A replay is the held press sent at its start point with the
 // drag end point set, then the release at the end point.
@@ -318,6 +327,7 @@ void valdrenne_deck_imgui_interaction_shutdown()
     forget_title();
     g_press_target = nullptr;
     g_drag_started = false;
+    g_posted_move = PostedMove{};
     g_menu_button_held = false;
     g_sprite_width = g_sprite_height = 0;
 }
@@ -328,6 +338,10 @@ namespace {
 void mouse_to_messages()
 {
     const ImGuiIO& io = ImGui::GetIO();
+    // A frame that posts no move (the pointer off the windows, over a control, under a dialog or a menu, a card held)
+    // forgets the last one: the next frame that may post one posts it.
+    const PostedMove posted_before = g_posted_move;
+    g_posted_move = PostedMove{};
     // ImGui counts a double click from two quick presses whatever lay under them; the window layer's rule decides
     // whether a window has one. Every press is told to it, also one that goes to no window below.
     const HWND left_pairs_with = io.MouseClicked[0] ? valdrenne_win32_take_last_press(0) : nullptr;
@@ -404,8 +418,12 @@ void mouse_to_messages()
     // While a menu is open the mouse is the menu's, as under Win32's menu loop: the cards the pointer passes on its way
     // to an item must not take the big card from the card the menu belongs to (the card being sold).
     const bool menu_open = valdrenne_win32_active_popup(nullptr, nullptr, nullptr) != nullptr;
-    if (g_press_target == nullptr && !release_handled && !menu_open)
-        PostMessageA(target, WM_MOUSEMOVE, buttons, client_point(target, mx, my));
+    if (g_press_target == nullptr && !release_handled && !menu_open) {
+        const PostedMove move{target, buttons, client_point(target, mx, my)};
+        if (move.window != posted_before.window || move.buttons != posted_before.buttons || move.point != posted_before.point)
+            PostMessageA(target, WM_MOUSEMOVE, move.buttons, move.point);
+        g_posted_move = move;
+    }
 
     if (io.MouseClicked[0]) {
         // Only an item under the mouse in this frame (an open popup menu's entry) takes the click. The hover of

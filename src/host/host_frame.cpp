@@ -8,6 +8,7 @@ SDL_Texture* g_texture = nullptr;
 uint32_t* g_rgba = nullptr;
 int32_t g_texture_width = 0;
 int32_t g_texture_height = 0;
+uint32_t g_rgba_picture = 0;
 
 int32_t ensure_framebuffer(int32_t width, int32_t height)
 {
@@ -43,6 +44,7 @@ void release_framebuffer()
     g_texture = nullptr;
     g_texture_width = 0;
     g_texture_height = 0;
+    g_rgba_picture = 0;
 }
 
 void valdrenne_host_set_title(const char* title)

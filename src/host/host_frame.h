@@ -19,6 +19,8 @@ extern SDL_Texture* g_texture;
 extern uint32_t* g_rgba;
 extern int32_t g_texture_width;
 extern int32_t g_texture_height;
+// The bitmap whose picture g_rgba and the texture hold (valdrenne_dc_refresh_rgba); 0 while they hold none.
+extern uint32_t g_rgba_picture;
 
 // The screen size and the adventure's main device context (global_screen_width, global_screen_height,
 // global_main_hdc) are the graphics system's: art/lib.h. Main sets the size to these.

@@ -4,6 +4,7 @@
 #include "win32/input_gestures.h"
 #include "win32/text_record.h"
 #include "win32/text_record_file.h"
+#include "win32/winuser_pump.h"
 #include "win32/winuser_runtime.h"
 
 #include <SDL3/SDL.h>
@@ -57,6 +58,15 @@ struct ScriptState {
 };
 
 ScriptState g_script;
+
+// While steps are left the pumps keep their pace (a step waits for frames, and each pump call is one), and while a
+// frame waits to be recorded.
+void keep_pace_while_steps_left()
+{
+    const bool recording = !g_script.underbox_path.empty() || !g_script.fresh_path.empty() || !g_script.record_path.empty() ||
+                           g_script.screenshot_pending;
+    valdrenne_win32_set_scripted_pace(g_script.next < g_script.steps.size() || g_script.waiting > 0 || recording ? 1 : 0);
+}
 
 void set_error(char* error, size_t size, int line, const char* reason)
 {
@@ -346,6 +356,7 @@ int valdrenne_input_script_load_text(const char* text, char* error, size_t error
     g_script.steps = std::move(steps);
     g_script.next = 0;
     g_script.waiting = 0;
+    keep_pace_while_steps_left();
     return 1;
 }
 
@@ -417,21 +428,13 @@ void valdrenne_input_script_set_frame_budget(long frames)
 void valdrenne_input_script_reset()
 {
     g_script = ScriptState{};
+    keep_pace_while_steps_left();
 }
 
-void valdrenne_input_script_frame(SDL_Renderer* renderer)
+namespace {
+
+void feed_step(SDL_Renderer* renderer)
 {
-    ++g_script.frames;
-    if (g_script.frame_ms > 0) valdrenne_clock_advance(g_script.frame_ms);
-    if (g_script.budget > 0 && g_script.frames > g_script.budget) {
-        if (g_script.next < g_script.steps.size())
-            std::fprintf(stderr, "valdrenne: frame budget of %ld frames used up before input script line %d\n",
-                         g_script.budget, g_script.steps[g_script.next].line);
-        else
-            std::fprintf(stderr, "valdrenne: frame budget of %ld frames used up\n", g_script.budget);
-        std::fflush(nullptr);
-        std::exit(VALDRENNE_FRAME_BUDGET_STATUS);
-    }
     // No step while the screen a record looked at is drawn fresh: the next frame shows the same state.
     if (!g_script.fresh_path.empty()) return;
     if (g_script.waiting > 0) {
@@ -448,6 +451,25 @@ void valdrenne_input_script_frame(SDL_Renderer* renderer)
         SDL_HasEvents(SDL_EVENT_POLL_SENTINEL + 1, SDL_EVENT_LAST))
         return;
     push_step(renderer, g_script.steps[g_script.next++]);
+}
+
+}  // namespace
+
+void valdrenne_input_script_frame(SDL_Renderer* renderer)
+{
+    ++g_script.frames;
+    if (g_script.frame_ms > 0) valdrenne_clock_advance(g_script.frame_ms);
+    if (g_script.budget > 0 && g_script.frames > g_script.budget) {
+        if (g_script.next < g_script.steps.size())
+            std::fprintf(stderr, "valdrenne: frame budget of %ld frames used up before input script line %d\n",
+                         g_script.budget, g_script.steps[g_script.next].line);
+        else
+            std::fprintf(stderr, "valdrenne: frame budget of %ld frames used up\n", g_script.budget);
+        std::fflush(nullptr);
+        std::exit(VALDRENNE_FRAME_BUDGET_STATUS);
+    }
+    feed_step(renderer);
+    keep_pace_while_steps_left();
 }
 
 namespace {

@@ -26,6 +26,7 @@
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
 #include "win32/winuser_imgui_bridge.h"
+#include "win32/winuser_pump.h"
 #include "win32/winuser_runtime.h"
 #include "win32/winuser_sdl_compositor.h"
 #include "win32/winuser_timers.h"
@@ -39,10 +40,20 @@ namespace {
 constexpr uint32_t kAdventureSleepMs = 1;
 constexpr uint32_t kWaitSleepMs = 8;
 
+// What the window modes (the duel, the deck builder, the portrait editor: one at a time) keep of their frame on the
+// window.
+FrameShownRecord g_window_mode_frame;
+
+// Whether a frame goes up whatever the screen shows: the window needs it, or a script waits to record it.
+bool window_frame_forced(const FrameShownRecord* shown)
+{
+    return valdrenne_win32_frame_forced(shown) != 0 || valdrenne_input_script_capture_due() != 0;
+}
+
 // ---- the ImGui bridge -------------------------------------------------------------------------------------------
 // The duel and the deck builder draw their emulated windows, controls, captions and popup menus through the
-// ImGui bridge, which also takes every event first. Its frame sits between the clear and the present; the deck
-// builder's overlay draws inside it, after the bridge's own widgets.
+// ImGui bridge, which also takes every event first. Its frame is built at every call; the deck builder's overlay
+// draws inside it, after the bridge's own widgets. It goes on the window only when it shows something new.
 int imgui_bridge_init()
 {
     return valdrenne_win32_imgui_init(g_window, g_renderer);
@@ -58,12 +69,31 @@ void imgui_bridge_process_event(const SDL_Event* event)
     valdrenne_win32_imgui_process_event(g_renderer, event);
 }
 
-void imgui_bridge_frame(void (*overlay)())
+void clear_to_black();
+void present_frame();
+
+// Builds the frame, and puts it on the window when it differs from the one there or the window needs one: true then.
+bool imgui_bridge_frame(void (*overlay)())
 {
     const int framed = valdrenne_win32_imgui_begin_frame();
     valdrenne_win32_imgui_present(g_renderer);
     if (framed && overlay != nullptr) overlay();
-    valdrenne_win32_imgui_render(g_renderer);
+    const int changed = valdrenne_win32_imgui_end_frame();
+    if (!changed && !window_frame_forced(&g_window_mode_frame)) return false;
+    clear_to_black();
+    valdrenne_win32_imgui_draw(g_renderer);
+    present_frame();
+    valdrenne_win32_frame_put_up(&g_window_mode_frame);
+    return true;
+}
+
+// When the window mode's screen next shows something new by itself: its frame shown again, the edited text's caret.
+uint64_t window_mode_frame_due()
+{
+    const uint64_t again = valdrenne_win32_frame_due_ms(&g_window_mode_frame);
+    const uint64_t caret = valdrenne_win32_imgui_next_change_ms();
+    if (again == 0) return caret;
+    return caret == 0 ? again : std::min(again, caret);
 }
 // -----------------------------------------------------------------------------------------------------------------
 
@@ -114,9 +144,10 @@ void present_frame()
 
 // The pump's frame is on view (or the screen stays as it was, when it had none to present): input the next pump
 // reads was given while it showed.
-void frame_on_view()
+void frame_on_view(FrameShownRecord* shown)
 {
     valdrenne_input_frame_presented();
+    valdrenne_win32_frame_counted(shown);
 }
 
 void restart_text_input()
@@ -139,6 +170,7 @@ void begin_imgui_mode(const char* title, const char* failure, uint8_t* active, P
     }
     valdrenne_win32_clear_quit_message();
     valdrenne_input_screen_changed();
+    g_window_mode_frame = FrameShownRecord{};
     *active = 1;
     valdrenne_win32_set_pump_proc(pump);
 }
@@ -168,34 +200,11 @@ namespace {
 // Whether the last key press was a held key's repeat: the typed text that follows it is one too.
 bool g_last_key_down_repeated = false;
 
-// The adventure's picture as last put on view, when (0: it must be shown again), and the count of frames on view just
-// after it: the pump presents a frame only when the picture changed. It spins every millisecond, and a copy and a
-// present of the whole screen each time took most of a core on a menu that stood still.
-std::vector<uint8_t> g_adventure_shown_picture;
-uint64_t g_adventure_shown_at = 0;
-uint32_t g_adventure_frames_seen = 0;
-// The picture is compared at most this often: a look costs a pass over the whole screen, and a change is shown a few
-// milliseconds later at most, well inside one refresh of a display.
-constexpr uint64_t kAdventureLookMs = 4;
-uint64_t g_adventure_looked_at = 0;
-// A frame is shown at least this often all the same, should a window system lose the window's picture unannounced.
-constexpr uint64_t kAdventureShowAgainMs = 250;
-
-// Whether a frame is due whatever the picture: the window asked to be shown again, another screen (the duel, the
-// deck builder, the portrait editor, the statistics window) presented its own frames meanwhile, or a script waits for
-// a frame to record.
-bool adventure_frame_forced()
-{
-    return g_adventure_shown_at == 0 || valdrenne_input_frames_presented() != g_adventure_frames_seen ||
-           valdrenne_input_script_capture_due() != 0;
-}
-
-// Whether this pump presents the adventure's frame: one is forced, its picture changed, or it has stood for a while.
-bool adventure_frame_due()
-{
-    const bool changed = valdrenne_dc_picture_changed(global_main_hdc, &g_adventure_shown_picture) != 0;
-    return changed || adventure_frame_forced() || SDL_GetTicks() - g_adventure_shown_at >= kAdventureShowAgainMs;
-}
+// What the adventure keeps of its frame on the window. The pump puts a frame up only when the picture changed or the window needs one (win32/winuser_pump.h): its callers pump
+// every millisecond or so, and a copy and present of the whole screen each time kept a core busy on a menu that stood
+// still. The picture is looked at where its writers marked it written (valdrenne_dc_refresh_rgba): a screen's loop
+// that draws its buttons again on every round, as they were, costs a look at the buttons.
+FrameShownRecord g_adventure_frame;
 
 // The adventure's position of a window position.
 void frame_position(float window_x, float window_y, int32_t* x, int32_t* y)
@@ -224,9 +233,13 @@ void valdrenne_host_pump()
     const auto keep_key = [](int32_t code, int repeat) {
         if (code != 0) QueueArrivedKeyInput(code, repeat);
     };
+    valdrenne_win32_pump_began();
     valdrenne_input_script_frame(g_renderer);
+    bool input = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        input = true;
+        valdrenne_win32_note_window_event(&event);
         if (is_quit_event(event)) std::exit(0);
         int32_t x = 0;
         int32_t y = 0;
@@ -258,39 +271,32 @@ void valdrenne_host_pump()
                                        event.type == SDL_EVENT_MOUSE_BUTTON_DOWN ? 1 : 0, x, y, event.button.clicks);
             break;
         default:
-            // The window shown again, uncovered or resized: what it showed may be gone.
-            if (event.type >= SDL_EVENT_WINDOW_FIRST && event.type <= SDL_EVENT_WINDOW_LAST) g_adventure_shown_at = 0;
             break;
         }
     }
     tick_timers_and_assets(true);
     const int32_t width = global_screen_width;
     const int32_t height = global_screen_height;
-    const uint64_t now = SDL_GetTicks();
-    // A scripted run's pumps, on a clock of their own, look every time: its frames stay the same wherever it runs.
-    const bool look = valdrenne_clock_is_virtual() || now - g_adventure_looked_at >= kAdventureLookMs || adventure_frame_forced();
-    if (!look) {
-        // The picture is not looked at every time: what is on view is what the last look found, and input given
-        // meanwhile was given to it.
-        valdrenne_clock_sleep(kAdventureSleepMs);
-        return;
+    int refreshed = -1;
+    RECT part{0, 0, 0, 0};
+    if (ensure_framebuffer(width, height))
+        refreshed = valdrenne_dc_refresh_rgba(global_main_hdc, g_rgba, width * 4, height, &g_rgba_picture, &part);
+    const bool changed = refreshed > 0;
+    bool shown = false;
+    if (changed) {
+        const SDL_Rect rect{part.left, part.top, part.right - part.left, part.bottom - part.top};
+        SDL_UpdateTexture(g_texture, &rect, g_rgba + static_cast<size_t>(part.top) * static_cast<size_t>(width) + part.left, width * 4);
     }
-    g_adventure_looked_at = now;
-    if (adventure_frame_due()) {
-        if (ensure_framebuffer(width, height) && valdrenne_dc_copy_rgba(global_main_hdc, g_rgba, width * 4, height)) {
-            SDL_UpdateTexture(g_texture, nullptr, g_rgba, width * 4);
-            clear_to_black();
-            SDL_RenderTexture(g_renderer, g_texture, nullptr, nullptr);
-            present_frame();
-            g_adventure_shown_at = std::max<uint64_t>(1, SDL_GetTicks());
-        } else {
-            // Nothing was put on view: the next pump tries again, whatever the picture.
-            g_adventure_shown_picture.clear();
-        }
+    // Nothing is put on view without a picture: the next pump tries again.
+    if (refreshed >= 0 && (changed || window_frame_forced(&g_adventure_frame))) {
+        clear_to_black();
+        SDL_RenderTexture(g_renderer, g_texture, nullptr, nullptr);
+        present_frame();
+        valdrenne_win32_frame_put_up(&g_adventure_frame);
+        shown = true;
     }
-    frame_on_view();
-    g_adventure_frames_seen = valdrenne_input_frames_presented();
-    valdrenne_clock_sleep(kAdventureSleepMs);
+    frame_on_view(&g_adventure_frame);
+    valdrenne_win32_pump_rest(kAdventureSleepMs, input || shown || refreshed < 0, valdrenne_win32_frame_due_ms(&g_adventure_frame));
 }
 
 int32_t pump_valdrenne_win32_ui(int32_t)
@@ -329,51 +335,65 @@ void forward_deckbuilder_keyboard_event(const SDL_Event* event)
     PostMessageA(focus, event->type == SDL_EVENT_KEY_DOWN ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(code), 0);
 }
 
+namespace {
+
+// The duel's and the deck builder's pump: the duel hands the mouse to the compositor too and services asset requests;
+// the deck builder draws its overlay in the frame.
+struct ImguiMode {
+    bool compositor_mouse;
+    bool assets;
+    void (*overlay)();
+};
+
 // A button or key event's messages and ImGui's queued copy of a button event carry the gesture it belongs to (the tag
 // set while it is handed on): the loops that take them later judge them again, the screen having maybe changed
 // meanwhile.
-int32_t pump_duel_ui(int32_t wait)
+void imgui_mode_pump(int32_t wait, const ImguiMode& mode)
 {
+    valdrenne_win32_pump_began();
+    const bool again = valdrenne_win32_pump_repeats_wait() != 0;
+    const uint64_t posted = valdrenne_win32_messages_posted();
+    const uint64_t sent = valdrenne_win32_messages_sent();
     valdrenne_input_script_frame(g_renderer);
+    bool input = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        input = true;
+        valdrenne_win32_note_window_event(&event);
         uint32_t tag = 0;
         if (valdrenne_input_gesture_drops(&event, &tag)) continue;
         valdrenne_win32_set_input_tag(tag);
         imgui_bridge_process_event(&event);
-        valdrenne_win32_sdl_compositor_process_event(g_renderer, &event);
+        if (mode.compositor_mouse) valdrenne_win32_sdl_compositor_process_event(g_renderer, &event);
         if (is_quit_event(event)) std::exit(0);
         forward_deckbuilder_keyboard_event(&event);
         valdrenne_win32_set_input_tag(0);
     }
-    tick_timers_and_assets(true);
-    clear_to_black();
-    imgui_bridge_frame(nullptr);
-    present_frame();
-    frame_on_view();
-    if (wait) valdrenne_clock_sleep(kWaitSleepMs);
+    tick_timers_and_assets(mode.assets);
+    // A call that repeats a message wait and brought nothing (no input, no message posted or sent: the multimedia timer,
+    // which serves the sound, woke it) would build the frame the call before built: none is built. A frame ImGui still
+    // owes (its settling, the caret's blink) or the window's need of one is something; a scripted run builds every
+    // frame, as ImGui's time and input go by frames.
+    const uint64_t caret = valdrenne_win32_imgui_next_change_ms();
+    const bool quiet = again && !input && valdrenne_win32_messages_posted() == posted && valdrenne_win32_messages_sent() == sent &&
+                       !valdrenne_win32_imgui_settling() && (caret == 0 || caret > valdrenne_clock_scan_ms()) &&
+                       !window_frame_forced(&g_window_mode_frame) && !valdrenne_win32_paced();
+    const bool shown = !quiet && imgui_bridge_frame(mode.overlay);
+    frame_on_view(&g_window_mode_frame);
+    valdrenne_win32_pump_rest(wait ? kWaitSleepMs : 0, input || shown || valdrenne_win32_imgui_settling(), window_mode_frame_due());
+}
+
+}  // namespace
+
+int32_t pump_duel_ui(int32_t wait)
+{
+    imgui_mode_pump(wait, ImguiMode{true, true, nullptr});
     return g_duel_host_active;
 }
 
 int32_t pump_deckbuilder_ui(int32_t wait)
 {
-    valdrenne_input_script_frame(g_renderer);
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        uint32_t tag = 0;
-        if (valdrenne_input_gesture_drops(&event, &tag)) continue;
-        valdrenne_win32_set_input_tag(tag);
-        imgui_bridge_process_event(&event);
-        if (is_quit_event(event)) std::exit(0);
-        forward_deckbuilder_keyboard_event(&event);
-        valdrenne_win32_set_input_tag(0);
-    }
-    tick_timers_and_assets(false);
-    clear_to_black();
-    imgui_bridge_frame(valdrenne_deck_imgui_interaction_present);
-    present_frame();
-    frame_on_view();
-    if (wait) valdrenne_clock_sleep(kWaitSleepMs);
+    imgui_mode_pump(wait, ImguiMode{false, false, valdrenne_deck_imgui_interaction_present});
     return g_deckbuilder_host_active;
 }
 
@@ -416,13 +436,59 @@ void forward_visagerie_keyboard_event(const SDL_Event& event)
     }
 }
 
+// The editor's frame as the compositor draws it: each window reached, its texture and its place. A frame of the same
+// windows in the same places, no picture uploaded since, is the frame on the window. (The editor draws into its main
+// window's picture without telling the window: the compositor sees what was written all the same.)
+struct DrawnWindow {
+    HWND window;
+    SDL_Texture* texture;
+    RECT place;
+};
+std::vector<DrawnWindow> g_portrait_drawn;
+std::vector<DrawnWindow> g_portrait_walked;
+uint64_t g_portrait_uploads = 0;
+
+bool same_windows(const std::vector<DrawnWindow>& a, const std::vector<DrawnWindow>& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const DrawnWindow& x, const DrawnWindow& y) {
+               return x.window == y.window && x.texture == y.texture && x.place.left == y.place.left && x.place.top == y.place.top &&
+                      x.place.right == y.place.right && x.place.bottom == y.place.bottom;
+           });
+}
+
+// Refreshes the windows' pictures and puts the frame on the window when it differs from the one there or the window
+// needs one: true then.
+bool portrait_frame()
+{
+    g_portrait_walked.clear();
+    valdrenne_win32_sdl_compositor_visit_all(
+        [](HWND window, SDL_Texture* texture, const RECT* place, int, int, void* user) {
+            static_cast<std::vector<DrawnWindow>*>(user)->push_back(DrawnWindow{window, texture, *place});
+        },
+        &g_portrait_walked);
+    const uint64_t uploads = valdrenne_win32_sdl_compositor_upload_count();
+    if (uploads == g_portrait_uploads && same_windows(g_portrait_walked, g_portrait_drawn) && !window_frame_forced(&g_window_mode_frame))
+        return false;
+    clear_to_black();
+    valdrenne_win32_sdl_compositor_present(g_renderer);
+    present_frame();
+    valdrenne_win32_frame_put_up(&g_window_mode_frame);
+    g_portrait_drawn.swap(g_portrait_walked);
+    g_portrait_uploads = uploads;
+    return true;
+}
+
 }  // namespace
 
 int32_t pump_visagerie_ui(int32_t wait)
 {
+    valdrenne_win32_pump_began();
     valdrenne_input_script_frame(g_renderer);
+    bool input = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        input = true;
+        valdrenne_win32_note_window_event(&event);
         uint32_t tag = 0;
         if (valdrenne_input_gesture_drops(&event, &tag)) continue;
         valdrenne_win32_set_input_tag(tag);
@@ -432,12 +498,9 @@ int32_t pump_visagerie_ui(int32_t wait)
         valdrenne_win32_set_input_tag(0);
     }
     // The editor's timers fire from its own PeekMessageA loop.
-    valdrenne_window_content_changed(g_main_hwnd);
-    clear_to_black();
-    valdrenne_win32_sdl_compositor_present(g_renderer);
-    present_frame();
-    frame_on_view();
-    if (wait) valdrenne_clock_sleep(kWaitSleepMs);
+    const bool shown = portrait_frame();
+    frame_on_view(&g_window_mode_frame);
+    valdrenne_win32_pump_rest(wait ? kWaitSleepMs : 0, input || shown, valdrenne_win32_frame_due_ms(&g_window_mode_frame));
     return g_visagerie_host_active;
 }
 
@@ -460,6 +523,8 @@ int32_t valdrenne_host_run_visagerie(const char* root)
     valdrenne_win32_set_pump_proc(pump_visagerie_ui);
     valdrenne_win32_clear_quit_message();
     valdrenne_input_screen_changed();
+    g_window_mode_frame = FrameShownRecord{};
+    g_portrait_drawn.clear();
     g_worker_should_exit = 0;
     g_worker_exit_code = 0;
     g_ui_ready = 0;

@@ -50,6 +50,8 @@ GdiBitmap* gdi_new_bitmap(int32_t width, int32_t height, int32_t bits_per_pixel,
     bitmap->bits_per_pixel = bits_per_pixel;
     bitmap->top_down = top_down;
     bitmap->owns_pixels = 1;
+    static uint32_t next_serial = 0;
+    bitmap->serial = ++next_serial;
     return bitmap;
 }
 
@@ -61,6 +63,8 @@ void gdi_free_bitmap(GdiBitmap* bitmap)
     if (g_text_record != nullptr) text_record_forget_bitmap(bitmap);
     gdi_unregister(bitmap);
     if (bitmap->owns_pixels) std::free(bitmap->pixels);
+    if (bitmap->copy_memo != nullptr) std::free(bitmap->copy_memo->rows);
+    std::free(bitmap->copy_memo);
     std::free(bitmap);
 }
 
@@ -84,6 +88,7 @@ HBITMAP ValdrenneCreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void*
         bitmap->table_revision = gdi_next_table_revision();
     }
     *bits = bitmap->pixels;
+    bitmap->pixels_lent = 1;
     return bitmap;
 }
 
@@ -175,6 +180,7 @@ void write_pixel_color(DeviceContext* dc, int32_t x, int32_t y, COLORREF color, 
     GdiBitmap* bitmap = dc->bitmap;
     if (bitmap == nullptr || bitmap->pixels == nullptr) return;
     if (!gdi_clip_admits(dc, x, y) || !gdi_bitmap_holds(bitmap, x, y)) return;
+    gdi_note_written(bitmap, x, y, (int64_t)x + 1, (int64_t)y + 1);
     uint8_t* p = gdi_pixel_address(bitmap, x, y);
     switch (bitmap->bits_per_pixel) {
     case 24:
@@ -251,15 +257,18 @@ static inline void colour_pixel(uint8_t* out, int out_bytes, const ColourSource&
     if (out_bytes == 4) out[3] = 255;
 }
 
-// Writes n source pixels from in on into the destination from out on, as colour_pixel does each. A plain copy
-// into a 32-bit destination, the most common transfer of every frame, moves whole pixels: one read and one write
-// each rather than a call and six byte accesses.
-static void colour_row(uint8_t* out, int out_bytes, const ColourSource& source, const uint8_t* in, int64_t n, DWORD rop)
+// Writes n source pixels from in on into the destination from out on, as colour_pixel does each; true when a
+// destination byte may have changed. A plain copy into a 32-bit destination, the most common transfer of every frame,
+// moves whole pixels: one read and one write each rather than a call and six byte accesses; it writes only what differs
+// and says whether anything did, so that a screen drawn again as it was (the world's view, copied to the window's
+// picture at every frame) leaves no mark for the pump to look at.
+static bool colour_row(uint8_t* out, int out_bytes, const ColourSource& source, const uint8_t* in, int64_t n, DWORD rop)
 {
     if (rop == SRCCOPY && out_bytes == 4 && source.bytes == 1) {
         // Eight pixels a step: one read of their indices (the k-th in byte k, little-endian as the layer's pixels
-        // are) and a write for each two of their colours, which also spares a checked build (the sanitizers) most of
-        // its checks on the frame's widest copy.
+        // are) and a look and maybe a write for each four of their colours, which also spares a checked build (the
+        // sanitizers) most of its checks on the frame's widest copy.
+        bool changed = false;
         int64_t i = 0;
         for (; i + 8 <= n; i += 8) {
             uint64_t indices;
@@ -270,23 +279,34 @@ static void colour_row(uint8_t* out, int out_bytes, const ColourSource& source, 
                         static_cast<uint64_t>(source.opaque[(indices >> (8 * k + 8)) & 0xFFu]) << 32,
                     source.opaque[(indices >> (8 * k + 16)) & 0xFFu] |
                         static_cast<uint64_t>(source.opaque[(indices >> (8 * k + 24)) & 0xFFu]) << 32};
+                if (std::memcmp(out + 4 * (i + k), four, sizeof four) == 0) continue;
                 std::memcpy(out + 4 * (i + k), four, sizeof four);
+                changed = true;
             }
         }
-        for (; i < n; ++i) std::memcpy(out + 4 * i, &source.opaque[in[i]], 4);
-        return;
+        for (; i < n; ++i) {
+            if (std::memcmp(out + 4 * i, &source.opaque[in[i]], 4) == 0) continue;
+            std::memcpy(out + 4 * i, &source.opaque[in[i]], 4);
+            changed = true;
+        }
+        return changed;
     }
     if (rop == SRCCOPY && out_bytes == 4 && source.bytes == 4) {
+        bool changed = false;
         for (int64_t i = 0; i < n; ++i) {
-            uint32_t pixel;
+            uint32_t pixel, was;
             std::memcpy(&pixel, in + 4 * i, 4);
+            std::memcpy(&was, out + 4 * i, 4);
             // The bytes blue, green, red (little-endian, as the layer's pixels are) and the fourth made opaque.
             pixel = (pixel & 0x00FFFFFFu) | 0xFF000000u;
+            if (pixel == was) continue;
             std::memcpy(out + 4 * i, &pixel, 4);
+            changed = true;
         }
-        return;
+        return changed;
     }
     for (int64_t i = 0; i < n; ++i, in += source.bytes, out += out_bytes) colour_pixel(out, out_bytes, source, in, rop);
+    return true;
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) { return gdi_live_dc(dc) ? read_pixel_color(dc, x, y) : CLR_INVALID; }
@@ -296,6 +316,7 @@ BOOL gdi_set_pixel(DeviceContext* dc, int32_t x, int32_t y, COLORREF color)
     GdiBitmap* bitmap = dc->bitmap;
     if (bitmap == nullptr || bitmap->pixels == nullptr || !gdi_bitmap_holds(bitmap, x, y)) return FALSE;
     if (g_text_record != nullptr) text_record_covered(dc, x, y, (int64_t)x + 1, (int64_t)y + 1);
+    gdi_note_written(bitmap, x, y, (int64_t)x + 1, (int64_t)y + 1);
     uint8_t* p = gdi_pixel_address(bitmap, x, y);
     switch (bitmap->bits_per_pixel) {
     case 24:
@@ -392,6 +413,30 @@ static void record_blit(DeviceContext* dst, const DeviceContext* src, int64_t dx
     text_record_copied(dst, src, &copy);
 }
 
+// The memo of the destination for a plain copy of an 8-bit source into a 32-bit picture whose pixels no one but the
+// layer writes, with room for the copy's rows (invalid when it was made or grown); NULL for any other copy or when
+// memory runs out (the copy is then converted whole).
+static GdiCopyMemo* copy_memo_for(GdiBitmap* d, const GdiBitmap* s, const ColourSource& source, DWORD rop)
+{
+    if (rop != SRCCOPY || d->bits_per_pixel != 32 || source.bytes != 1 || d->pixels_lent || s == d) return nullptr;
+    GdiCopyMemo* memo = d->copy_memo;
+    if (memo == nullptr) {
+        memo = static_cast<GdiCopyMemo*>(std::calloc(1, sizeof(GdiCopyMemo)));
+        if (memo == nullptr) return nullptr;
+        d->copy_memo = memo;
+    }
+    const size_t need = (size_t)d->width * (size_t)d->height;
+    if (memo->held < need) {
+        std::free(memo->rows);
+        memo->valid = 0;
+        memo->held = 0;
+        memo->rows = static_cast<uint8_t*>(std::malloc(need));
+        if (memo->rows == nullptr) return nullptr;
+        memo->held = need;
+    }
+    return memo;
+}
+
 BOOL ValdrenneBitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop)
 {
     if (!gdi_live_dc(dst) || !gdi_live_dc(src) || dst->bitmap == nullptr || width <= 0 || height <= 0 ||
@@ -413,6 +458,7 @@ BOOL ValdrenneBitBlt(HDC dst, int x, int y, int width, int height, HDC src, int 
 
     if (index_copy_applies(dst, src, rop)) {
         // Unclipped; rows from the top of the rectangle down.
+        gdi_note_written(d, dx, dy, dx + w, dy + h);
         for (int64_t row = 0; row < h; ++row) {
             combine_row(gdi_pixel_address(d, (int32_t)dx, (int32_t)(dy + row)),
                         gdi_pixel_address(s, (int32_t)ssx, (int32_t)(ssy + row)), (int32_t)w, rop);
@@ -430,10 +476,32 @@ BOOL ValdrenneBitBlt(HDC dst, int x, int y, int width, int height, HDC src, int 
         const GdiArea area = gdi_writable_area(dst);
         const int64_t first = std::max<int64_t>(0, area.left - dx), last = std::min<int64_t>(w, area.right - dx);
         const int64_t top = std::max<int64_t>(0, area.top - dy), bottom = std::min<int64_t>(h, area.bottom - dy);
+        // Only the rows that changed are marked written; a row of the last 8-bit copy to the same place, the same in
+        // the source as then, is not even converted.
+        GdiCopyMemo* memo = first < last && top < bottom ? copy_memo_for(d, s, source, write_rop) : nullptr;
+        const int64_t run = last - first;
+        const bool memo_holds = memo != nullptr && memo->valid && memo->source == s->serial && memo->dx == dx + first &&
+                                memo->dy == dy + top && memo->sx == ssx + first && memo->sy == ssy + top && memo->w == run &&
+                                memo->h == bottom - top && std::memcmp(memo->colours, source.opaque, sizeof memo->colours) == 0;
+        int64_t changed_top = -1, changed_bottom = -1;
         for (int64_t row = top; row < bottom && first < last; ++row) {
             const uint8_t* in = gdi_pixel_address(s, (int32_t)(ssx + first), (int32_t)(ssy + row));
+            uint8_t* kept = memo != nullptr ? memo->rows + (size_t)(row - top) * (size_t)run : nullptr;
+            if (memo_holds && std::memcmp(kept, in, (size_t)run) == 0) continue;
+            if (kept != nullptr) std::memcpy(kept, in, (size_t)run);
             uint8_t* out = gdi_pixel_address(d, (int32_t)(dx + first), (int32_t)(dy + row));
-            colour_row(out, out_bytes, source, in, last - first, write_rop);
+            if (!colour_row(out, out_bytes, source, in, run, write_rop)) continue;
+            if (changed_top < 0) changed_top = row;
+            changed_bottom = row + 1;
+        }
+        if (changed_top >= 0) gdi_note_written(d, dx + first, dy + changed_top, dx + last, dy + changed_bottom);
+        if (memo != nullptr) {
+            // Set after the marks above, which would have cleared it.
+            memo->valid = 1;
+            memo->source = s->serial;
+            memo->dx = dx + first, memo->dy = dy + top, memo->sx = ssx + first, memo->sy = ssy + top;
+            memo->w = run, memo->h = bottom - top;
+            std::memcpy(memo->colours, source.opaque, sizeof memo->colours);
         }
         record_blit(dst, src, dx, dy, w, h, ssx, ssy, rop, true);
         return TRUE;
@@ -475,6 +543,7 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, i
     const int64_t j_begin = std::max<int64_t>(0, area.left - left), j_end = std::min<int64_t>(n, area.right - left);
     const int64_t i_begin = std::max<int64_t>(0, area.top - top), i_end = std::min<int64_t>(m, area.bottom - top);
     if (j_begin >= j_end || i_begin >= i_end) return TRUE;
+    gdi_note_written(d, left + j_begin, top + i_begin, left + j_end, top + i_end);
     // Whichever path writes the pixels, the texts go where the samples do.
     struct Recorded {
         DeviceContext* dst;
@@ -574,6 +643,7 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int, int,
 
     if (h.biBitCount == 8) {
         if (bitmap->bits_per_pixel == 8) {
+            gdi_note_written(bitmap, x, y, (int64_t)x + w, (int64_t)y + rows);
             for (int64_t i = 0; i < rows; ++i) {
                 int64_t yy = y + i;
                 if (yy < 0 || yy >= bitmap->height) continue;
@@ -623,6 +693,7 @@ uint8_t* valdrenne_dc_pixels(HDC dc, int* stride)
 {
     if (!gdi_live_dc(dc) || dc->bitmap == nullptr) return nullptr;
     if (stride != nullptr) *stride = dc->bitmap->stride;
+    dc->bitmap->pixels_lent = 1;
     return dc->bitmap->pixels;
 }
 
@@ -655,6 +726,7 @@ int valdrenne_dc_blit_argb8888(HDC dc, const void* pixels, int pitch, int width,
     int32_t cols = width < bitmap->width ? width : bitmap->width;
     const auto* src = static_cast<const uint8_t*>(pixels);
     if (g_text_record != nullptr) text_record_covered(dc, 0, 0, cols, rows);
+    gdi_note_written(bitmap, 0, 0, cols, rows);
     if (bitmap->bits_per_pixel == 24 || bitmap->bits_per_pixel == 32) {
         int bytes = bitmap->bits_per_pixel / 8;
         for (int32_t yy = 0; yy < rows; ++yy) {
@@ -713,29 +785,70 @@ static void index_argb_table(const DeviceContext* dc, const GdiBitmap* bitmap, u
     for (int k = 0; k < 256; ++k) lut[k] = argb_of(index_color(dc, bitmap, k));
 }
 
-int valdrenne_dc_picture_changed(HDC dc, std::vector<uint8_t>* kept)
+int valdrenne_dc_refresh_rgba(HDC dc, uint32_t* out, int pitch, int rows, uint32_t* kept, RECT* changed_box)
 {
-    if (kept == nullptr) return 1;
-    if (!gdi_live_dc(dc) || dc->bitmap == nullptr || dc->bitmap->pixels == nullptr) {
-        kept->clear();
-        return 1;
-    }
-    const GdiBitmap* bitmap = dc->bitmap;
-    const int32_t head[4] = {bitmap->width, bitmap->height, bitmap->bits_per_pixel, bitmap->stride};
-    uint32_t lut[256] = {};
-    // One bit a pixel is black and white whatever the DC's colours (valdrenne_dc_copy_rgba).
-    const size_t lut_bytes = bitmap->bits_per_pixel <= 8 && bitmap->bits_per_pixel != 1 ? sizeof lut : 0;
-    if (lut_bytes != 0) index_argb_table(dc, bitmap, lut);
-    const size_t pixel_bytes = (size_t)bitmap->stride * (size_t)bitmap->height;
-    const size_t size = sizeof head + lut_bytes + pixel_bytes;
-    if (kept->size() == size && std::memcmp(kept->data(), head, sizeof head) == 0 &&
-        std::memcmp(kept->data() + sizeof head, lut, lut_bytes) == 0 &&
-        std::memcmp(kept->data() + sizeof head + lut_bytes, bitmap->pixels, pixel_bytes) == 0)
+    if (changed_box != nullptr) *changed_box = RECT{0, 0, 0, 0};
+    if (!gdi_live_dc(dc) || out == nullptr || kept == nullptr || dc->bitmap == nullptr || dc->bitmap->pixels == nullptr) return -1;
+    GdiBitmap* bitmap = dc->bitmap;
+    if (pitch < 4 * (int64_t)bitmap->width || bitmap->height > rows) return -1;
+    // What was written since the last refresh is taken now, whatever this one finds.
+    int32_t l = bitmap->written_left, t = bitmap->written_top, r = bitmap->written_right, b = bitmap->written_bottom;
+    bitmap->written_left = bitmap->written_top = bitmap->written_right = bitmap->written_bottom = 0;
+    const bool direct = bitmap->bits_per_pixel == 32 || bitmap->bits_per_pixel == 24;
+    // The whole picture: the first time, for another bitmap, for pixels the program may write without the layer (a
+    // DIB section's), and at eight bits or fewer, whose colours change with the palette and no pixel written.
+    const bool whole = *kept != bitmap->serial || bitmap->pixels_lent || !direct;
+    if (whole) {
+        l = 0, t = 0, r = bitmap->width, b = bitmap->height;
+    } else if (r <= l || b <= t) {
         return 0;
-    kept->resize(size);
-    std::memcpy(kept->data(), head, sizeof head);
-    std::memcpy(kept->data() + sizeof head, lut, lut_bytes);
-    std::memcpy(kept->data() + sizeof head + lut_bytes, bitmap->pixels, pixel_bytes);
+    }
+    // A copy that holds another picture (or none yet) is written whole: its pixels tell nothing.
+    const bool fresh = *kept != bitmap->serial;
+    uint32_t lut[256];
+    if (!direct) {
+        if (bitmap->bits_per_pixel == 1) {
+            lut[0] = 0xFF000000u;
+            for (int k = 1; k < 256; ++k) lut[k] = 0xFFFFFFFFu;
+        } else if (bitmap->bits_per_pixel <= 8) {
+            index_argb_table(dc, bitmap, lut);
+        } else {
+            for (uint32_t& v : lut) v = 0xFF000000u;  // no pixel access at 16 bits: opaque black
+        }
+    }
+    int32_t first = -1, last = -1, left = r, right = l;
+    for (int32_t yy = t; yy < b; ++yy) {
+        const uint8_t* src = gdi_pixel_address(bitmap, l, yy);
+        uint32_t* dst = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out) + (size_t)pitch * (size_t)yy) + l;
+        // The layer's writers leave 32-bit pixels opaque: a row drawn again as it was is one comparison of its bytes.
+        if (!fresh && bitmap->bits_per_pixel == 32 && std::memcmp(src, dst, 4 * (size_t)(r - l)) == 0) continue;
+        int32_t row_first = -1, row_last = -1;
+        for (int32_t xx = 0; xx < r - l; ++xx) {
+            uint32_t v;
+            if (bitmap->bits_per_pixel == 32) {
+                std::memcpy(&v, src + 4 * (size_t)xx, sizeof v);
+                v |= 0xFF000000u;
+            } else if (bitmap->bits_per_pixel == 24) {
+                const uint8_t* p = src + 3 * (size_t)xx;
+                v = 0xFF000000u | (uint32_t)p[2] << 16 | (uint32_t)p[1] << 8 | p[0];
+            } else {
+                v = bitmap->bits_per_pixel > 8 ? lut[0] : lut[src[xx]];
+            }
+            if (dst[xx] == v) continue;
+            dst[xx] = v;
+            if (row_first < 0) row_first = xx;
+            row_last = xx;
+        }
+        if (row_first < 0) continue;
+        if (first < 0) first = yy;
+        last = yy;
+        left = std::min(left, l + row_first);
+        right = std::max(right, l + row_last + 1);
+    }
+    *kept = bitmap->serial;
+    if (fresh) first = 0, last = bitmap->height - 1, left = 0, right = bitmap->width;
+    if (first < 0) return 0;
+    if (changed_box != nullptr) *changed_box = RECT{left, first, right, last + 1};
     return 1;
 }
 

@@ -294,6 +294,7 @@ int valdrenne_GetObjectA(HANDLE object, int size, LPVOID buffer)
         bm.bmPlanes = 1;
         bm.bmBitsPixel = (WORD)bitmap->bits_per_pixel;
         bm.bmBits = bitmap->pixels;
+        bitmap->pixels_lent = 1;
         if (size < (int)sizeof(DIBSECTION)) {
             std::memcpy(buffer, &bm, sizeof bm);
             return (int)sizeof(BITMAP);

@@ -54,6 +54,14 @@ struct GdiBitmap {
     int32_t own_table;  // 1: an 8-bit bitmap resolves through color_table, not the DC's palette
     int32_t table_revision;  // a process-wide unique number of the table's content; 0 without a table
     struct DeviceContext* owner;  // the screen DC made with this bitmap, while both live; else NULL
+    // The pixels the layer's writers changed or may have changed since the picture was last looked at
+    // (valdrenne_dc_refresh_rgba): device pixels [left, right) x [top, bottom), empty when right <= left.
+    int32_t written_left, written_top, written_right, written_bottom;
+    int32_t pixels_lent;  // 1 once the pixels' address was handed out: they may change with no writer's mark
+    uint32_t serial;  // a process-wide unique number of the bitmap, never reused
+    // The last copy of an 8-bit picture's rows into this one (ValdrenneBitBlt), kept while nothing was written over
+    // where it went: the same rows copied again there, in the same colours, change nothing and are not converted.
+    struct GdiCopyMemo* copy_memo;
 };
 
 struct GdiBrush {
@@ -271,10 +279,15 @@ int valdrenne_dc_blit_argb8888(HDC dc, const void* pixels, int pitch, int width,
 // holds rows rows: 0, and nothing written, for a NULL DC or buffer, no bitmap, a pitch below 4 x width or a
 // bitmap taller than rows.
 int valdrenne_dc_copy_rgba(HDC dc, uint32_t* out, int pitch, int rows);
-// Whether the DC's picture (its size, its pixels and, at eight bits or fewer, the colours they index) differs from
-// the one kept in *kept, which then keeps the DC's: a window need not be shown again while its picture stands as it
-// was. 1 the first time (an empty record), and for a NULL DC or one without pixels, whose picture is unknown.
-int valdrenne_dc_picture_changed(HDC dc, std::vector<uint8_t>* kept);
+// Brings out, a copy of the DC's picture as valdrenne_dc_copy_rgba writes it that the caller keeps, up to date with the
+// DC: 1 when out changed, with *changed_box (may be NULL) the rectangle that holds every pixel that changed; 0 when out
+// holds the picture already; -1 (out left alone) where valdrenne_dc_copy_rgba fails. Every writer of the layer marks on
+// the bitmap what it wrote, and only that part is looked at: a picture that stands costs no look at its pixels, and
+// one drawn again as it was (a button drawn on every round of a screen's loop) a look at what was drawn. *kept names the
+// bitmap out holds the picture of (0 at first: nothing yet); another bitmap's picture, pixels the program may write
+// without the layer (a DIB section's) and a picture of eight bits or fewer (whose colours change with the palette) are
+// looked at whole. The marks are the bitmap's and taken by the call: one copy keeps a bitmap's picture.
+int valdrenne_dc_refresh_rgba(HDC dc, uint32_t* out, int pitch, int rows, uint32_t* kept, RECT* changed_box);
 
 // ---- palettes and colour resolution ----------------------------------------------------------------------
 HPALETTE CreatePalette(const LOGPALETTE* logpalette);

@@ -84,6 +84,37 @@ int32_t gdi_next_table_revision(void);
 // ---- bitmaps and pixels ------------------------------------------------------------------------------------
 // Allocates a zeroed bitmap (pixels included); NULL for bad sizes or when memory runs out.
 GdiBitmap* gdi_new_bitmap(int32_t width, int32_t height, int32_t bits_per_pixel, int32_t top_down);
+// What ValdrenneBitBlt keeps of the last 8-bit copy into a bitmap (GdiBitmap::copy_memo).
+struct GdiCopyMemo {
+    int32_t valid;                      // 0 once anything was written where the copy went
+    uint32_t source;                    // the source bitmap's serial
+    int64_t dx, dy, sx, sy, w, h;       // where the copied rows came from and went, after the clip
+    uint32_t colours[256];              // the colours the indices stood for
+    uint8_t* rows;                      // the source's rows as copied, w x h bytes
+    size_t held;                        // bytes rows holds
+};
+// Marks device pixels [l, r) x [t, b) of the bitmap as written (cut to the bitmap): every writer of pixels calls it
+// for what it may have changed, before or after the change (valdrenne_dc_refresh_rgba looks there alone).
+inline void gdi_note_written(GdiBitmap* bitmap, int64_t l, int64_t t, int64_t r, int64_t b)
+{
+    if (l < 0) l = 0;
+    if (t < 0) t = 0;
+    if (r > bitmap->width) r = bitmap->width;
+    if (b > bitmap->height) b = bitmap->height;
+    if (l >= r || t >= b) return;
+    GdiCopyMemo* memo = bitmap->copy_memo;
+    if (memo != nullptr && memo->valid && l < memo->dx + memo->w && memo->dx < r && t < memo->dy + memo->h && memo->dy < b)
+        memo->valid = 0;
+    if (bitmap->written_right <= bitmap->written_left) {
+        bitmap->written_left = (int32_t)l, bitmap->written_top = (int32_t)t;
+        bitmap->written_right = (int32_t)r, bitmap->written_bottom = (int32_t)b;
+        return;
+    }
+    if (l < bitmap->written_left) bitmap->written_left = (int32_t)l;
+    if (t < bitmap->written_top) bitmap->written_top = (int32_t)t;
+    if (r > bitmap->written_right) bitmap->written_right = (int32_t)r;
+    if (b > bitmap->written_bottom) bitmap->written_bottom = (int32_t)b;
+}
 // Address of the pixel's first byte; the caller keeps (x, y) inside the bitmap.
 inline uint8_t* gdi_pixel_address(const GdiBitmap* bitmap, int32_t x, int32_t y)
 {

@@ -85,6 +85,7 @@ static void fill_solid(HDC dc, int64_t l, int64_t t, int64_t r, int64_t b, COLOR
     if (b > bitmap->height) b = bitmap->height;
     if (l >= r || t >= b || bitmap->pixels == nullptr) return;
     if (g_text_record != nullptr) text_record_covered(dc, l, t, r, b);
+    gdi_note_written(bitmap, l, t, r, b);
     if (bitmap->bits_per_pixel == 8) {
         uint8_t index = (uint8_t)color_to_index(dc, color);
         for (int64_t y = t; y < b; ++y)
@@ -344,6 +345,7 @@ static void invert_pixel(HDC dc, int64_t x, int64_t y)
     GdiBitmap* bitmap = dc->bitmap;
     if (!gdi_bitmap_holds(bitmap, (int32_t)x, (int32_t)y) || !gdi_clip_admits(dc, (int32_t)x, (int32_t)y)) return;
     if (bitmap->bits_per_pixel < 8) return;
+    gdi_note_written(bitmap, x, y, x + 1, y + 1);
     uint8_t* p = gdi_pixel_address(bitmap, (int32_t)x, (int32_t)y);
     for (int i = 0; i < bitmap->bits_per_pixel / 8; ++i) p[i] = (uint8_t)~p[i];
 }

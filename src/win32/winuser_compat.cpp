@@ -326,10 +326,20 @@ void valdrenne_win32_mark_for_paint(ValdrenneWindow* window)
     window->erase_pending |= 1;
 }
 
+namespace {
+uint64_t g_messages_sent = 0;
+}  // namespace
+
 LRESULT valdrenne_win32_send(ValdrenneWindow* window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     if (!window || !window->wndproc) return 0;
+    ++g_messages_sent;
     return window->wndproc(window, message, wparam, lparam);
+}
+
+uint64_t valdrenne_win32_messages_sent()
+{
+    return g_messages_sent;
 }
 
 char* valdrenne_win32_copy_text(const char* text)

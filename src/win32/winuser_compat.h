@@ -158,6 +158,9 @@ void valdrenne_win32_link_below(ValdrenneWindow* sibling, ValdrenneWindow* windo
 void valdrenne_win32_mark_for_paint(ValdrenneWindow* window);
 // Calls the window's procedure when it has one; 0 otherwise.
 LRESULT valdrenne_win32_send(ValdrenneWindow* window, UINT message, WPARAM wparam, LPARAM lparam);
+// Messages sent to window procedures since start-up (valdrenne_win32_send): a pump call in which none was sent and
+// none posted changed no window through one.
+uint64_t valdrenne_win32_messages_sent();
 // A malloc'd copy of a text for the layer's records to own and free(); NULL text is copied as "". NULL when
 // out of memory.
 char* valdrenne_win32_copy_text(const char* text);

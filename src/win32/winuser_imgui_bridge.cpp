@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "win32/clock.h"
 #include "win32/file_io.h"
@@ -588,9 +589,89 @@ struct QueuedGesture {
 };
 ImVector<QueuedGesture> g_queued_gestures;
 
+// ---- frames drawn and frames alike ----------------------------------------------------------------------------------
+// A frame is built at every pump call, as ImGui wants (its input and its time go by frames), but drawn and presented
+// only when it is not the frame drawn last: its draw lists (every vertex, index, clip, texture and command), the
+// pictures of the windows (the compositor's uploads) and ImGui's own textures (a glyph baked) are all it shows.
+std::vector<uint8_t> g_drawn_frame;   // the description of the frame drawn last
+std::vector<uint8_t> g_ended_frame;   // that of the frame ended last
+bool g_ended_differs = false;         // whether it is not the frame drawn last
+bool g_have_drawn = false;
+uint64_t g_uploads_at_draw = 0;
+// Frames to build after a change before the screen counts as settled: ImGui shows some answers a frame late (a popup
+// opened, a window that appears hidden for its first frame, a press and release it takes in two frames).
+constexpr int kSettleFrames = 2;
+int g_settle_frames = 0;
+
+template <typename T>
+void append(std::vector<uint8_t>* out, const T& value)
+{
+    const size_t at = out->size();
+    out->resize(at + sizeof value);
+    std::memcpy(out->data() + at, &value, sizeof value);
+}
+
+void describe_frame(const ImDrawData* data, std::vector<uint8_t>* out)
+{
+    out->clear();
+    if (data == nullptr || !data->Valid) return;
+    append(out, data->DisplayPos);
+    append(out, data->DisplaySize);
+    append(out, data->FramebufferScale);
+    for (const ImDrawList* list : data->CmdLists) {
+        append(out, list->VtxBuffer.Size);
+        append(out, list->IdxBuffer.Size);
+        append(out, list->CmdBuffer.Size);
+        const size_t at = out->size();
+        const size_t vertices = static_cast<size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert);
+        const size_t indices = static_cast<size_t>(list->IdxBuffer.Size) * sizeof(ImDrawIdx);
+        out->resize(at + vertices + indices);
+        if (vertices != 0) std::memcpy(out->data() + at, list->VtxBuffer.Data, vertices);
+        if (indices != 0) std::memcpy(out->data() + at + vertices, list->IdxBuffer.Data, indices);
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            append(out, cmd.ClipRect);
+            append(out, cmd.TexRef._TexData);
+            append(out, cmd.TexRef._TexID);
+            append(out, cmd.VtxOffset);
+            append(out, cmd.IdxOffset);
+            append(out, cmd.ElemCount);
+            append(out, cmd.UserCallback);
+        }
+    }
+}
+
+// ImGui asks the renderer backend to make, fill or free one of its textures: only a drawn frame does that.
+bool textures_wait(const ImDrawData* data)
+{
+    if (data == nullptr || data->Textures == nullptr) return false;
+    for (const ImTextureData* texture : *data->Textures)
+        if (texture->Status != ImTextureStatus_OK && texture->Status != ImTextureStatus_Destroyed) return true;
+    return false;
+}
+
+// A window of ImGui's that stays hidden for a frame or more (one appearing, sized on its first frame) shows later.
+bool windows_appearing()
+{
+    for (const ImGuiWindow* window : GImGui->Windows)
+        if (window->Active && (window->HiddenFramesCanSkipItems > 0 || window->HiddenFramesCannotSkipItems > 0 ||
+                               window->HiddenFramesForRenderOnly > 0))
+            return true;
+    return false;
+}
+
+void forget_frames()
+{
+    g_drawn_frame.clear();
+    g_ended_frame.clear();
+    g_ended_differs = false;
+    g_have_drawn = false;
+    g_settle_frames = 0;
+}
+
 void shut_down_now()
 {
     g_queued_gestures.clear();
+    forget_frames();
     valdrenne_win32_sdl_compositor_shutdown();
     if (g_context != nullptr) {
         ImGui::SetCurrentContext(g_context);
@@ -830,22 +911,69 @@ void valdrenne_win32_imgui_present(SDL_Renderer* renderer)
     }
 }
 
-void valdrenne_win32_imgui_render(SDL_Renderer* renderer)
+int valdrenne_win32_imgui_end_frame()
 {
-    if (g_context == nullptr || !g_frame_open) return;
+    if (g_context == nullptr || !g_frame_open) return 0;
     if (g_nested_frames > 0) {
         --g_nested_frames;
-        return;
+        return 0;
     }
     ImGui::SetCurrentContext(g_context);
     ImGui::Render();
     g_frame_open = false;
-    record_imgui_frame(ImGui::GetDrawData());
+    const ImDrawData* data = ImGui::GetDrawData();
+    record_imgui_frame(data);
     if (g_shutdown_pending) {
         shut_down_now();
-        return;
+        return 0;
     }
-    if (renderer != nullptr) ImGui_ImplSDLRenderer3_RenderDrawData(ImGui::GetDrawData(), renderer);
+    describe_frame(data, &g_ended_frame);
+    g_ended_differs = !g_have_drawn || g_ended_frame != g_drawn_frame ||
+                      valdrenne_win32_sdl_compositor_upload_count() != g_uploads_at_draw || textures_wait(data);
+    if (g_ended_differs || !GImGui->InputEventsQueue.empty() || windows_appearing())
+        g_settle_frames = kSettleFrames;
+    else if (g_settle_frames > 0)
+        --g_settle_frames;
+    return g_ended_differs ? 1 : 0;
+}
+
+void valdrenne_win32_imgui_draw(SDL_Renderer* renderer)
+{
+    if (g_context == nullptr || g_frame_open || renderer == nullptr) return;
+    ImGui::SetCurrentContext(g_context);
+    ImDrawData* data = ImGui::GetDrawData();
+    if (data == nullptr || !data->Valid) return;
+    ImGui_ImplSDLRenderer3_RenderDrawData(data, renderer);
+    g_drawn_frame.swap(g_ended_frame);
+    g_have_drawn = true;
+    g_ended_differs = false;
+    g_uploads_at_draw = valdrenne_win32_sdl_compositor_upload_count();
+}
+
+void valdrenne_win32_imgui_render(SDL_Renderer* renderer)
+{
+    if (g_context == nullptr || !g_frame_open) return;
+    const bool nested = g_nested_frames > 0;
+    valdrenne_win32_imgui_end_frame();
+    if (!nested) valdrenne_win32_imgui_draw(renderer);
+}
+
+int valdrenne_win32_imgui_settling()
+{
+    if (g_context == nullptr) return 0;
+    return g_settle_frames > 0 || !g_context->InputEventsQueue.empty() ? 1 : 0;
+}
+
+uint64_t valdrenne_win32_imgui_next_change_ms()
+{
+    if (g_context == nullptr) return 0;
+    const ImGuiContext& g = *g_context;
+    // The caret of the text being edited blinks: visible 0.8 s of every 1.2 s, and steadily for a moment after a key.
+    if (g.ActiveId == 0 || g.InputTextState.ID != g.ActiveId || !g.IO.ConfigInputTextCursorBlink) return 0;
+    const float anim = g.InputTextState.CursorAnim;
+    const float phase = anim <= 0.0f ? anim : std::fmod(anim, 1.2f);
+    const float wait = phase < 0.0f ? -phase : phase <= 0.8f ? 0.8f - phase : 1.2f - phase;
+    return g_last_frame_ms + static_cast<uint64_t>(std::ceil(wait * 1000.0f)) + 1;
 }
 
 void valdrenne_win32_imgui_shutdown()

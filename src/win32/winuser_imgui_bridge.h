@@ -5,7 +5,8 @@
 // window captions, the scroll bars of ordinary windows, popup menus and the duel's territory-menu buttons are
 // ImGui widgets. The host starts the bridge when it enters the duel or the deck builder and shuts it down when
 // it leaves; in between its pump calls, per SDL event, valdrenne_win32_imgui_process_event and, per frame:
-// clear, begin_frame, present, (the deck builder's overlay), render, present the renderer.
+// begin_frame, present, (the deck builder's overlay), end_frame, and, when the frame shows something new (or the
+// window needs it all the same), clear, draw, present the renderer.
 //
 // Dear ImGui 1.92: fonts are pushed with their size, the renderer backend owns the font textures, and the
 // framebuffer scale is kept at 1 because the window is presented letterboxed at the logical 1024x768 size.
@@ -69,6 +70,17 @@ int valdrenne_win32_imgui_begin_frame();
 void valdrenne_win32_imgui_present(SDL_Renderer* renderer);
 // Finishes the frame and draws it with the SDL renderer backend onto the renderer.
 void valdrenne_win32_imgui_render(SDL_Renderer* renderer);
+// The same in two steps, for a pump that presents a frame only when it shows something new. end_frame finishes the
+// frame and answers 1 when it is not the frame drawn last (its draw lists, the windows' pictures, ImGui's textures),
+// 0 when it is the same or was not begun; draw then draws the finished frame onto the renderer, and it is the frame
+// drawn last from there.
+int valdrenne_win32_imgui_end_frame();
+void valdrenne_win32_imgui_draw(SDL_Renderer* renderer);
+// 1 while ImGui may still show something new without new input: a frame differed from the one before it in the last
+// few built, ImGui holds input it takes a frame at a time, or a window of its appears a frame late.
+int valdrenne_win32_imgui_settling();
+// The program's clock when ImGui shows something new by itself (the caret of an edited text blinks); 0: never.
+uint64_t valdrenne_win32_imgui_next_change_ms();
 // Shuts the compositor, the backends and the context down and forgets the dialog fonts, the territory slots
 // and the list-box drag. The menu icon and the opened popup survive.
 void valdrenne_win32_imgui_shutdown();

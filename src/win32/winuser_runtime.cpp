@@ -203,9 +203,14 @@ LRESULT caption_drag(ValdrenneWindow* window)
 
 // ---- the queue --------------------------------------------------------------------------------------------
 
+namespace {
+uint64_t g_messages_posted = 0;
+}  // namespace
+
 BOOL PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     if (g_queue_count >= VALDRENNE_QUEUE_CAPACITY) return FALSE;
+    ++g_messages_posted;
     g_queue_tag[g_queue_count] = is_button_message(message) || is_key_message(message) ? g_input_tag : 0;
     MSG& entry = g_queue[g_queue_count++];
     entry.hwnd = window;
@@ -279,13 +284,19 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT flags)
 BOOL ValdrenneGetMessageA(LPMSG msg, HWND window, UINT first, UINT last)
 {
     if (!msg) return FALSE;
+    bool again = false;
     for (;;) {
         if (PeekMessageA(msg, window, first, last, PM_REMOVE)) {
             g_last_get_took_quit = msg->message == WM_QUIT;
             return msg->message != WM_QUIT;
         }
         if (!g_pump_proc) continue;
-        if (!pump_counted(1)) break;
+        // Between two pump calls of one wait only the look at the queue ran, and it found nothing.
+        valdrenne_win32_set_pump_repeats_wait(again ? 1 : 0);
+        const int32_t running = pump_counted(1);
+        valdrenne_win32_set_pump_repeats_wait(0);
+        if (!running) break;
+        again = true;
     }
     if (PeekMessageA(msg, window, first, last, PM_REMOVE)) {
         g_last_get_took_quit = msg->message == WM_QUIT;
@@ -333,6 +344,7 @@ BOOL ValdrenneTranslateMessage(const MSG* msg)
 
 void PostQuitMessage(int code)
 {
+    ++g_messages_posted;
     g_quit_posted = 1;
     g_quit_code = code;
 }
@@ -516,6 +528,11 @@ void valdrenne_win32_set_system_drag_origin(int x, int y, int dead_zone)
 int valdrenne_win32_queue_count()
 {
     return g_queue_count;
+}
+
+uint64_t valdrenne_win32_messages_posted()
+{
+    return g_messages_posted;
 }
 
 void valdrenne_win32_set_input_tag(uint32_t tag)

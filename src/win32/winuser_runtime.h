@@ -72,5 +72,8 @@ uint32_t valdrenne_win32_message_tag(const MSG* msg);
 // ---- inside the layer -------------------------------------------------------------------------------------
 // Number of messages waiting (tests and benchmarks).
 int valdrenne_win32_queue_count();
+// Number of messages posted since start-up (the quit request among them): a pump call that posted one (a timer due, a
+// control clicked) does not wait for input before its caller takes it.
+uint64_t valdrenne_win32_messages_posted();
 // Empties the queue and clears the quit request and both drag presets (the layer reset).
 void valdrenne_win32_message_queue_reset();

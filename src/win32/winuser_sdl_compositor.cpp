@@ -26,7 +26,8 @@ struct WindowTexture {
     int32_t width;
     int32_t height;
     uint64_t revision;  // the window's content revision uploaded last
-    uint32_t* staging;  // width x height pixels, rows width x 4 bytes apart
+    uint32_t* staging;  // width x height pixels, rows width x 4 bytes apart: the picture uploaded last
+    uint32_t staged;    // the bitmap whose picture the staging buffer holds (valdrenne_dc_refresh_rgba); 0 none yet
 };
 
 // A press in a scrollable card list: a click until the pointer leaves the dead zone, a drag-scroll after.
@@ -108,16 +109,11 @@ SDL_Texture* update_window_texture(HWND window, int* out_width, int* out_height,
         entry->next = g_textures;
         g_textures = entry;
     }
-    if (entry->texture != nullptr && entry->width == width && entry->height == height &&
-        entry->revision == revision) {
-        if (out_width != nullptr) *out_width = width;
-        if (out_height != nullptr) *out_height = height;
-        return entry->texture;
-    }
     if (entry->texture == nullptr || entry->width != width || entry->height != height) {
         if (entry->texture != nullptr) SDL_DestroyTexture(entry->texture);
         std::free(entry->staging);
         entry->staging = nullptr;
+        entry->staged = 0;
         entry->texture =
             SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
         entry->width = width;
@@ -131,11 +127,20 @@ SDL_Texture* update_window_texture(HWND window, int* out_width, int* out_height,
     // A staging buffer that could not be had is asked for again on every refresh until it is there.
     if (entry->staging == nullptr)
         entry->staging = static_cast<uint32_t*>(g_allocate_staging(static_cast<size_t>(width) * height * 4));
-    // A missing buffer or a failed copy keeps the old revision, so the next refresh tries again.
-    if (entry->staging == nullptr || !valdrenne_dc_copy_rgba(dc, entry->staging, width * 4, height)) return nullptr;
-    SDL_UpdateTexture(entry->texture, nullptr, entry->staging, width * 4);
+    // A missing buffer or a failed copy keeps the old revision, so the next refresh tries again. The picture is
+    // uploaded where it changed: what the window's painting wrote and found different (a window painted again as it
+    // was, as some are on every round of a loop, is no upload; a picture written without a paint, as the portrait
+    // editor draws into its window, is one).
+    RECT changed;
+    const int refreshed = entry->staging != nullptr ? valdrenne_dc_refresh_rgba(dc, entry->staging, width * 4, height, &entry->staged, &changed) : -1;
+    if (refreshed < 0) return nullptr;
+    if (refreshed > 0) {
+        const SDL_Rect part{changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top};
+        SDL_UpdateTexture(entry->texture, &part, entry->staging + static_cast<size_t>(changed.top) * static_cast<size_t>(width) + changed.left,
+                          width * 4);
+        ++g_upload_count;
+    }
     entry->revision = revision;
-    ++g_upload_count;
     if (out_width != nullptr) *out_width = width;
     if (out_height != nullptr) *out_height = height;
     return entry->texture;

@@ -2,8 +2,9 @@
 // Win32 mouse messages the window procedures expect.
 //
 // Every visible window that is not a built-in control has a backing device context; the compositor keeps one
-// streaming texture per such window, uploads it again only when the window's content revision or size has
-// moved, and draws the textures in painter's order: the top-level windows from the earliest created to the
+// streaming texture per such window, uploads again the part of its picture that changed (what the layer's writers
+// marked written in its device context and found different: win32/gdi_compat.h) or the whole when its size
+// changed, and draws the textures in painter's order: the top-level windows from the earliest created to the
 // newest, each window before its children, then the visible popups whose owner is hidden. The portrait editor
 // presents through it directly; the duel and the deck builder draw its textures through the ImGui bridge.
 #pragma once
@@ -32,7 +33,7 @@ void valdrenne_win32_sdl_compositor_visit_all(CompositorVisitor visitor, void* u
 void valdrenne_win32_sdl_compositor_visit_subtree(HWND window, CompositorVisitor visitor, void* user);
 
 // The window's cached texture and its size, made and filled first when it has none; a texture that exists is
-// answered as it is, whatever the window's revision. NULL for a window that is not drawn. Out pointers may be
+// answered as it is, whatever was written since. NULL for a window that is not drawn. Out pointers may be
 // NULL.
 SDL_Texture* valdrenne_win32_sdl_compositor_texture(HWND window, int* width, int* height);
 // The same for a built-in control, refreshed from its backing device context (owner-drawn buttons).
@@ -61,7 +62,7 @@ HWND valdrenne_win32_take_last_press(int button);
 int valdrenne_win32_press_doubles(int button, HWND target, int clicks, HWND pairs_with);
 // The mouse buttons as MK_LBUTTON | MK_RBUTTON, as the compositor last saw them.
 uint64_t valdrenne_win32_sdl_compositor_buttons();
-// The number of texture uploads since start-up (tests and benchmarks).
+// The number of texture uploads since start-up: a frame that made none shows the windows' pictures as the one before.
 uint64_t valdrenne_win32_sdl_compositor_upload_count();
 // The test seam for running out of memory: the function that makes staging buffers (malloc's contract);
 // NULL puts malloc back.

@@ -82,7 +82,7 @@ BOOL ValdrenneKillTimer(HWND window, UINT_PTR id)
 
 void valdrenne_win32_runtime_tick()
 {
-    uint64_t now = valdrenne_clock_ms();
+    uint64_t now = valdrenne_clock_scan_ms();
     for (WindowTimer& timer : g_timers) {
         if (!timer.in_use) continue;
         if (timer.window && !IsWindow(timer.window)) {
@@ -144,7 +144,7 @@ UINT timeKillEvent(UINT id)
 
 void valdrenne_win32_mm_timers_tick()
 {
-    uint64_t now = valdrenne_clock_ms();
+    uint64_t now = valdrenne_clock_scan_ms();
     for (MultimediaTimer& timer : g_mm_timers) {
         if (timer.id == 0 || !timer.callback || now < timer.next_due) continue;
         // Re-armed before the call: a callback that pumps or reads messages reaches this scan again and must
@@ -152,6 +152,16 @@ void valdrenne_win32_mm_timers_tick()
         timer.next_due = now + timer.period;
         timer.callback(timer.id, 0, timer.user_data, 0, 0);
     }
+}
+
+uint64_t valdrenne_win32_next_timer_due()
+{
+    uint64_t due = UINT64_MAX;
+    for (const WindowTimer& timer : g_timers)
+        if (timer.in_use && timer.next_due < due) due = timer.next_due;
+    for (const MultimediaTimer& timer : g_mm_timers)
+        if (timer.id != 0 && timer.callback != nullptr && timer.next_due < due) due = timer.next_due;
+    return due;
 }
 
 void valdrenne_win32_mm_timers_reset()
@@ -194,6 +204,8 @@ void valdrenne_win32_pump_for(DWORD ms)
             valdrenne_clock_sleep(static_cast<uint32_t>(deadline - now));
             return;
         }
+        // The sleep ends at its deadline: the pump may wait for input until then, not past it.
+        valdrenne_win32_pump_wake_at(deadline);
         g_pump_depth++;
         int32_t running = pump(1);
         g_pump_depth--;

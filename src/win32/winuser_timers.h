@@ -51,6 +51,9 @@ UINT timeKillEvent(UINT id);  // 0 when a slot was freed, 1 when no slot has tha
 // Calls each due callback, re-armed before the call.
 void valdrenne_win32_mm_timers_tick();
 void valdrenne_win32_mm_timers_reset();
+// The program's clock when the next window or multimedia timer falls due (UINT64_MAX with none): a pump with
+// nothing to do waits for input no longer than that.
+uint64_t valdrenne_win32_next_timer_due();
 UINT ValdrenneTimeBeginPeriod(UINT ms);
 UINT ValdrenneTimeEndPeriod(UINT ms);
 

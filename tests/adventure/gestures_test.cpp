@@ -8,6 +8,7 @@
 // screen answered. Then every transition a click causes in the adventure, double-clicked, against one click (the table
 // of transitions below); and a double click on one screen, which is two clicks.
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -298,6 +299,63 @@ TEST_F(QuietWorld, AKeyGivenAfterTheFramesCommandIsTheNextFramesCommand)
     g_adventure_world_exit_requested = 0;
     for (int frame = 0; frame < 400 && g_adventure_world_exit_requested == 0; ++frame) RunAdventureWorldFrame();
     EXPECT_EQ(g_adventure_world_exit_requested, 1) << "the key asked to quit";
+}
+
+// The picture of every frame a pump counted on view in the world's frame (the last one kept).
+std::vector<uint32_t> g_last_frame_on_view;
+
+void pump_and_keep_the_frame()
+{
+    Script::pump();
+    int stride = 0;
+    const uint8_t* bgra = valdrenne_dc_pixels(global_main_hdc, &stride);
+    g_last_frame_on_view.assign(1024u * 768u, 0);
+    for (int y = 0; y < 768; ++y)
+        std::memcpy(&g_last_frame_on_view[static_cast<size_t>(y) * 1024], bgra + static_cast<size_t>(y) * stride, 1024 * 4);
+}
+
+// A command of the world's buttons opens a screen of its own, which a key leaves within the world's frame: the frame
+// counted on view last in that world frame (the world's look at the mouse that ends it) is the first frame a player
+// sees back from the screen, and it is the world drawn whole, as its own drawing of the world now draws it, not the
+// interface's frame around the view the screen left (the view used to be drawn only at the next frame's start, which
+// left an empty interface on view for a frame's time).
+TEST_F(QuietWorld, BackFromACommandsScreenTheFirstFrameOnViewIsTheWholeWorld)
+{
+    const struct {
+        const char* name;
+        int32_t button;  // the world's button whose command opens the screen
+        std::vector<int32_t> keys;  // the keys given to it
+    } commands[] = {{"the map", 2, {'d'}},
+                    {"the dungeon clues", 4, {'d'}},
+                    {"the journey", 5, {'d'}},
+                    {"the journey and the wizards' statistics window", 5, {'w', 'd'}}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.name);
+        script().reset();
+        RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1);
+        g_pending_ui_action_code = c.button;
+        for (const int32_t key : c.keys) {
+            script().wait(3);
+            script().key(key);
+        }
+        g_last_frame_on_view.clear();
+        SetAdventureHostPump(pump_and_keep_the_frame);
+        RunAdventureWorldFrame();
+        SetAdventureHostPump(Script::pump);
+        ASSERT_FALSE(g_last_frame_on_view.empty());
+        EXPECT_TRUE(script().finished()) << "the screen came and took its key";
+        RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1);
+        int stride = 0;
+        const uint8_t* bgra = valdrenne_dc_pixels(global_main_hdc, &stride);
+        int differ = 0;
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x) {
+                uint32_t fresh = 0;
+                std::memcpy(&fresh, bgra + static_cast<size_t>(y) * stride + 4 * static_cast<size_t>(x), 4);
+                differ += ((fresh ^ g_last_frame_on_view[static_cast<size_t>(y) * 1024 + x]) & 0xFFFFFFu) != 0;
+            }
+        EXPECT_EQ(differ, 0) << "pixels of the first frame on view back from the screen that are not the world drawn whole";
+    }
 }
 
 // ---- every transition a click causes -----------------------------------------------------------------------------------------

@@ -167,6 +167,90 @@ TEST(Statwin, AKeyDuringTheDefeatAnimationClosesTheWindowAtOnce)
     EXPECT_GT(w.count(120, 60, 170, 220, [](int r, int g, int b) { return r > 150 && g < 80 && b < 80; }), 50 * 160 / 2);
 }
 
+// On the program's own clock the window puts a frame up when its scene is new, when its animation's next picture comes
+// and when the window system says the window lost its picture, and at no other round: input that changes nothing puts
+// none up. The frame on view at every round is the scene as it is: the standings' first frame, drawn again after the
+// window lost it; the animation's pictures, each in turn. (A scripted run's clock puts one up at every round, as the
+// tests above count.)
+struct Rounds {
+    static inline int rounds = 0, exposed_at = 0, key_at = 0;
+    static inline Window* window = nullptr;
+    static inline std::vector<uint8_t> first_frame;
+    static void before_events(SDL_Renderer*)
+    {
+        ++rounds;
+        SDL_Event e;
+        SDL_zero(e);
+        if (rounds == exposed_at) {
+            // The window system drops the picture and says so.
+            SDL_FillSurfaceRect(window->surface, nullptr, SDL_MapSurfaceRGB(window->surface, 0, 255, 0));
+            e.type = SDL_EVENT_WINDOW_EXPOSED;
+        } else if (rounds == key_at) {
+            e.type = SDL_EVENT_KEY_DOWN;
+        } else {
+            // A pointer that moves over the window changes nothing on it.
+            e.type = SDL_EVENT_MOUSE_MOTION;
+            e.motion.x = static_cast<float>(rounds % 300);
+            e.motion.y = 100;
+        }
+        SDL_PushEvent(&e);
+    }
+    static std::vector<uint8_t> pixels()
+    {
+        const auto* p = static_cast<const uint8_t*>(window->surface->pixels);
+        return std::vector<uint8_t>(p, p + static_cast<size_t>(window->surface->pitch) * static_cast<size_t>(window->height));
+    }
+};
+
+TEST(Statwin, OnTheProgramsClockAFrameGoesUpOnlyWhenTheSceneOrTheWindowNeedsIt)
+{
+    valdrenne_clock_set_real();
+    const vtest::ScopedNoFrameShownAgain counted;
+    Window w;
+    Rounds::window = &w;
+    Rounds::rounds = 0;
+    Rounds::exposed_at = 6;
+    Rounds::key_at = 12;
+    std::vector<int> presented_at;
+    static std::vector<int>* presents = nullptr;
+    presents = &presented_at;
+    statwin_set_frame_hooks(Rounds::before_events, [](SDL_Renderer* renderer) {
+        SDL_FlushRenderer(renderer);
+        presents->push_back(Rounds::rounds);
+        if (presents->size() == 1) Rounds::first_frame = Rounds::pixels();
+    });
+    StatwinData data{};
+    for (int d = 0; d < 5; ++d) data.strength[d] = 25;
+    statwin_show(&data, 0);
+    EXPECT_EQ(Rounds::rounds, Rounds::key_at) << "the key ended the window";
+    EXPECT_EQ(presented_at, (std::vector<int>{1, Rounds::exposed_at})) << "the rounds whose frame went up";
+    EXPECT_EQ(Rounds::pixels(), Rounds::first_frame) << "the frame on view after the window lost its picture is the scene";
+
+    // The defeat's animation: each of its pictures goes up, at the round it comes, and the window stands between them.
+    Rounds::rounds = 0;
+    Rounds::exposed_at = -1;
+    Rounds::key_at = 100000;
+    presented_at.clear();
+    StatwinData beaten{};
+    for (int d = 0; d < 5; ++d) beaten.strength[d] = 20;
+    beaten.strength[1] = 0;
+    beaten.event_colour = 1;
+    Rounds::key_at = 0;  // set once the animation has ended: the room's standing frame
+    statwin_set_frame_hooks(
+        [](SDL_Renderer* renderer) {
+            if (Rounds::key_at == 0 && presents->size() >= 3 && Rounds::rounds > presents->back() + 5) Rounds::key_at = Rounds::rounds + 1;
+            Rounds::before_events(renderer);
+        },
+        [](SDL_Renderer* renderer) {
+            SDL_FlushRenderer(renderer);
+            presents->push_back(Rounds::rounds);
+        });
+    statwin_show(&beaten, 1);
+    ASSERT_GE(presented_at.size(), 3u) << "the animation's pictures went up";
+    EXPECT_GT(Rounds::rounds, static_cast<int>(presented_at.size()) + 5) << "rounds between the pictures put nothing up";
+    valdrenne_clock_set_virtual(1000, 0);
+}
+
 // ---- the window's words, on the program's 1024 x 768 output ------------------------------------------------------------
 
 // The names as long as the game's, so that some must take two lines over their places.

@@ -108,6 +108,7 @@ public:
     bool ready() const { return display_ != nullptr; }
     const std::string& name() const { return name_; }
     Display* display() const { return display_; }
+    pid_t pid() const { return pid_; }
     // The server's clock now (milliseconds, wrapping as X's times do): the clock that stamps every press and so
     // decides a double click. Read as the time of a property change on a window of the runner's own, never shown.
     uint32_t time_now() const
@@ -221,7 +222,7 @@ public:
     Game& operator=(const Game&) = delete;
 
     // Starts the program (or another of the build's programs with a window of the same size, with its arguments in
-    // place of the data folder) and waits for its window.
+    // place of the data folder; a path from the root names a program of another build) and waits for its window.
     void start(const std::string& run_name, const std::string& program = "valdrenne", std::vector<std::string> args = {})
     {
         if (args.empty()) args = {data_};
@@ -240,7 +241,7 @@ public:
         for (const auto& e : extra_) environment.push_back(e);
         err_path_ = shots_ + "/" + run_ + ".err";
         out_path_ = shots_ + "/" + run_ + ".out";
-        pid_ = spawn(vtest::build_dir() + "/" + program, args, environment, out_path_, err_path_);
+        pid_ = spawn(program.front() == '/' ? program : vtest::build_dir() + "/" + program, args, environment, out_path_, err_path_);
         ASSERT_GT(pid_, 0) << "the program did not start";
         const auto deadline = Clock::now() + std::chrono::seconds(kHungSeconds);
         while ((window_ = find_window()) == 0 && Clock::now() < deadline && running()) pause_ms(50);

@@ -13,10 +13,12 @@
 #include "host/pumps.h"
 #include "host_test_kit.h"
 #include "support/test_support.h"
+#include "win32/clock.h"
 #include "win32/windialog_compat.h"
 #include "win32/winuser_focus.h"
 #include "win32/winuser_geometry.h"
 #include "win32/winuser_imgui_bridge.h"
+#include "win32/winuser_timers.h"
 
 HOST_WINDOW_TEST_FILE();
 
@@ -157,6 +159,132 @@ TEST_F(ImGuiPumpTest, PresentedFrameHoldsTheBridgesDrawing)
     EXPECT_EQ(pixel(305, 215), (std::vector<int>{0x23, 0x46, 0x78})) << "the caption strip";
     EXPECT_EQ(pixel(450, 300), (std::vector<int>{0xC0, 0xC0, 0xC0})) << "the dialog's client area under it";
     SDL_DestroySurface(shot);
+}
+
+}  // namespace
+
+namespace {
+
+// The deck builder's overlay tells the window under the pointer of the mouse as Win32 does: when the mouse moved, a
+// button or Shift changed, or another window came under it (the first and the last here); not at every frame of a pointer that stands, which kept the
+// deck builder's message loop busy with a move a frame (and its pumps from ever waiting for input).
+TEST_F(ImGuiPumpTest, TheDeckBuildersOverlayTellsOfTheMouseOnlyWhenSomethingChanged)
+{
+    valdrenne_host_begin_deckbuilder();
+    HWND board = hostkit::plain_window("DeckBoard", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768);
+    const auto moves = [] { return hostkit::take_messages(WM_MOUSEMOVE, WM_MOUSEMOVE); };
+    hostkit::push({hostkit::motion_event(200, 150)});
+    for (int frame = 0; frame < 3; ++frame) pump_deckbuilder_ui(0);
+    EXPECT_EQ(moves(), (std::vector<Posted>{{board, WM_MOUSEMOVE, 0, MAKELPARAM(200, 150)}})) << "the pointer came";
+    for (int frame = 0; frame < 5; ++frame) pump_deckbuilder_ui(0);
+    EXPECT_TRUE(moves().empty()) << "a pointer that stands";
+    hostkit::push({hostkit::motion_event(210, 150)});
+    for (int frame = 0; frame < 3; ++frame) pump_deckbuilder_ui(0);
+    EXPECT_EQ(moves(), (std::vector<Posted>{{board, WM_MOUSEMOVE, 0, MAKELPARAM(210, 150)}})) << "the pointer moved";
+    // A window comes under the pointer that stands: it hears of the mouse.
+    HWND card = hostkit::plain_window("DeckCard", WS_CHILD | WS_VISIBLE, 180, 120, 72, 100, board);
+    for (int frame = 0; frame < 3; ++frame) pump_deckbuilder_ui(0);
+    EXPECT_EQ(moves(), (std::vector<Posted>{{card, WM_MOUSEMOVE, 0, MAKELPARAM(30, 30)}})) << "another window under it";
+    for (int frame = 0; frame < 5; ++frame) pump_deckbuilder_ui(0);
+    EXPECT_TRUE(moves().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The calls of a message wait that stands (the duel waiting on the player's answer): the multimedia timer that serves
+// the sound wakes them, and a call that repeats the wait and brings nothing builds no ImGui frame (it would show what
+// the one before showed): the wait's first call builds one, the others none, until the message that ends the wait
+// (posted by the timer's fifth call, in the wait's look at the queue). On the program's clock: a scripted run builds
+// every frame.
+int g_wait_calls = 0;
+HWND g_wait_window = nullptr;
+void count_wait_call(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR)
+{
+    if (++g_wait_calls == 5) PostMessageA(g_wait_window, WM_USER + 7, 0, 0);
+}
+
+TEST_F(ImGuiPumpTest, AStandingMessageWaitBuildsNoFrameForAWakeThatBroughtNothing)
+{
+    valdrenne_clock_set_real();
+    const vtest::ScopedNoFrameShownAgain counted;
+    valdrenne_host_begin_duel();
+    g_wait_window = hostkit::plain_window("Waiting", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768);
+    pump_duel_ui(0);
+    pump_duel_ui(0);
+    while (valdrenne_win32_imgui_settling()) pump_duel_ui(0);
+    g_wait_calls = 0;
+    const int frames = ImGui::GetFrameCount();
+    const uint32_t calls = valdrenne_input_frames_presented();
+    const UINT timer = timeSetEvent(1, 0, count_wait_call, 0, TIME_PERIODIC);
+    ASSERT_NE(timer, 0u);
+    MSG msg;
+    ASSERT_TRUE(ValdrenneGetMessageA(&msg, nullptr, 0, 0));
+    timeKillEvent(timer);
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 7));
+    EXPECT_EQ(g_wait_calls, 5);
+    EXPECT_GE(valdrenne_input_frames_presented() - calls, 3u) << "the pump calls of the wait";
+    EXPECT_EQ(ImGui::GetFrameCount() - frames, 1) << "the wait's first call alone built a frame";
+}
+
+}  // namespace
+
+namespace {
+
+// A click given while a message wait stands (the duel or the deck builder waiting on the player's answer) is answered in
+// the calls that follow it, as at any other time: the wait's calls that bring input run ImGui's frames, and the frames
+// ImGui needs to settle after (it takes a press and its release a frame apart). The click comes in the wait's fifth call
+// (the multimedia timer gives it); the button's command ends the wait. On the program's clock, where a call that brings
+// nothing builds no frame.
+int g_click_calls = 0;
+constexpr int kClickAt = 5;
+constexpr int kGiveUpAt = kClickAt + 300;
+HWND g_click_board = nullptr;
+void click_during_wait(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR)
+{
+    ++g_click_calls;
+    if (g_click_calls == kClickAt) {
+        // The window's own events, as the window system gives them.
+        std::vector<SDL_Event> click = {hostkit::motion_event(250, 160), hostkit::button_event(250, 160, SDL_BUTTON_LEFT, true),
+                                        hostkit::button_event(250, 160, SDL_BUTTON_LEFT, false)};
+        click[0].motion.windowID = click[1].button.windowID = click[2].button.windowID = SDL_GetWindowID(g_window);
+        hostkit::push(click);
+    }
+    // A wait the click did not end ends here.
+    if (g_click_calls == kGiveUpAt) PostMessageA(g_click_board, WM_USER + 9, 0, 0);
+}
+
+TEST_F(ImGuiPumpTest, AClickGivenWhileAMessageWaitStandsIsAnsweredInTheCallsThatFollow)
+{
+    valdrenne_clock_set_real();
+    for (const Mode& mode : kImGuiModes) {
+        SCOPED_TRACE(mode.name);
+        hostkit::reset_input_state();
+        mode.begin();
+        HWND button = nullptr;
+        HWND board = board_with_button(&button);
+        g_click_board = board;
+        for (int frame = 0; frame < 3; ++frame) mode.pump(0);
+        while (valdrenne_win32_imgui_settling()) mode.pump(0);
+        take_commands();
+        hostkit::take_messages();
+        g_click_calls = 0;
+        const UINT timer = timeSetEvent(1, 0, click_during_wait, 0, TIME_PERIODIC);
+        ASSERT_NE(timer, 0u);
+        MSG msg{};
+        // The messages the click brings before its command (the pointer's moves, a paint) are handed on, as a message
+        // loop does.
+        while (ValdrenneGetMessageA(&msg, nullptr, 0, 0) && msg.message != WM_COMMAND && msg.message != WM_USER + 9)
+            DispatchMessageA(&msg);
+        timeKillEvent(timer);
+        EXPECT_EQ(msg.message, static_cast<UINT>(WM_COMMAND));
+        EXPECT_EQ(msg.hwnd, board);
+        EXPECT_EQ(LOWORD(msg.wParam), 9);
+        EXPECT_GE(g_click_calls, kClickAt);
+        EXPECT_LE(g_click_calls - kClickAt, 10) << "the wait's calls from the click to its answer";
+        mode.end();
+    }
 }
 
 }  // namespace

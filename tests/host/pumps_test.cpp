@@ -1,7 +1,8 @@
 // SDL events pushed through each pump, and the key codes or window messages they give: the adventure's key
 // codes with the held-arrow diagonals, the duel's and the deck builder's virtual keys with the focus rule of
 // edit boxes, list boxes and combo boxes, the portrait editor's key messages, typed text in Windows-1252, the
-// mouse globals, the frame the adventure presents, the mode switches, and the quit that ends the process.
+// mouse globals, the frame the adventure presents, the mode switches, and the quit that ends the process. What the
+// frames on view show is shown_frame_test.cpp's.
 #include <gtest/gtest.h>
 
 #include <SDL3_image/SDL_image.h>
@@ -289,116 +290,6 @@ TEST_F(PumpTest, AdventureFramePresentsTheMainDeviceContext)
     SDL_DestroySurface(rgba);
 }
 
-// What the window shows at every frame the adventure counts on view is the adventure's picture as it is, whatever came
-// between: the picture changed, stood, another screen put its own frame up meanwhile, or the window system asked for
-// the window again after it lost what it showed. The pump puts a frame up only when one of these calls for it, and
-// input given while a frame is counted on view is given to that frame: so a counted frame that shows something else
-// is input given to a screen the player does not see. On the program's clock and on a script's.
-class ShownFrame : public PumpTest {
-protected:
-    void TearDown() override
-    {
-        global_main_hdc = nullptr;
-        if (dc_ != nullptr) valdrenne_destroy_screen_dc(dc_);
-        valdrenne_clock_set_real();
-        PumpTest::TearDown();
-    }
-    void paint(COLORREF colour)
-    {
-        HBRUSH brush = ValdrenneCreateSolidBrush(colour);
-        RECT all{0, 0, VALDRENNE_SCREEN_WIDTH, VALDRENNE_SCREEN_HEIGHT};
-        ValdrenneFillRect(dc_, &all, brush);
-        ValdrenneDeleteObject(brush);
-    }
-    // The colour the window itself holds at a point, as the window system was last given it.
-    static std::vector<int> on_window(int x, int y)
-    {
-        SDL_Surface* surface = SDL_GetWindowSurface(g_window);
-        if (surface == nullptr) return {};
-        Uint8 r = 0, g = 0, b = 0;
-        if (!SDL_ReadSurfacePixel(surface, x, y, &r, &g, &b, nullptr)) return {};
-        return {r, g, b};
-    }
-    // Pumps until a frame is counted on view (the pump looks at the picture every few milliseconds, not at every
-    // call); false when none came in many more calls than that takes.
-    static bool pump_to_a_frame()
-    {
-        const uint32_t before = valdrenne_input_frames_presented();
-        for (int i = 0; i < 2000; ++i) {
-            valdrenne_host_pump();
-            if (valdrenne_input_frames_presented() != before) return true;
-        }
-        return false;
-    }
-    HDC dc_ = nullptr;
-};
-
-TEST_F(ShownFrame, EveryFrameOnViewShowsTheAdventuresPictureAsItIs)
-{
-    struct Clock {
-        const char* name;
-        bool scripted;
-    };
-    const std::vector<int> green{10, 200, 30}, blue{20, 40, 220}, red{230, 10, 10};
-    for (const Clock clock : {Clock{"the program's clock", false}, Clock{"a script's clock", true}}) {
-        SCOPED_TRACE(clock.name);
-        hostkit::reset_input_state();
-        if (clock.scripted)
-            valdrenne_clock_set_virtual(1000, 0);
-        else
-            valdrenne_clock_set_real();
-        dc_ = valdrenne_create_screen_dc(VALDRENNE_SCREEN_WIDTH, VALDRENNE_SCREEN_HEIGHT);
-        ASSERT_NE(dc_, nullptr);
-        global_main_hdc = dc_;
-
-        paint(RGB(10, 200, 30));
-        ASSERT_TRUE(pump_to_a_frame());
-        EXPECT_EQ(on_window(100, 100), green) << "the first frame";
-
-        for (int i = 0; i < 3; ++i) {
-            ASSERT_TRUE(pump_to_a_frame());
-            EXPECT_EQ(on_window(100, 100), green) << "a frame over a picture that stood";
-        }
-
-        paint(RGB(20, 40, 220));
-        ASSERT_TRUE(pump_to_a_frame());
-        EXPECT_EQ(on_window(100, 100), blue) << "the frame after the picture changed";
-
-        // Another screen's frame (the statistics window, the duel) goes up over a picture that stood meanwhile.
-        SDL_SetRenderDrawColor(g_renderer, 230, 10, 10, 255);
-        SDL_RenderClear(g_renderer);
-        SDL_RenderPresent(g_renderer);
-        valdrenne_input_frame_presented();
-        ASSERT_EQ(on_window(100, 100), red);
-        ASSERT_TRUE(pump_to_a_frame());
-        EXPECT_EQ(on_window(100, 100), blue) << "the frame after another screen's";
-
-        // The window lost what it showed, and the window system says so.
-        SDL_Surface* surface = SDL_GetWindowSurface(g_window);
-        ASSERT_NE(surface, nullptr);
-        SDL_FillSurfaceRect(surface, nullptr, SDL_MapSurfaceRGB(surface, 230, 10, 10));
-        SDL_Event exposed;
-        SDL_zero(exposed);
-        exposed.type = SDL_EVENT_WINDOW_EXPOSED;
-        exposed.window.windowID = SDL_GetWindowID(g_window);
-        SDL_PushEvent(&exposed);
-        ASSERT_TRUE(pump_to_a_frame());
-        EXPECT_EQ(on_window(100, 100), blue) << "the frame after the window was shown again";
-
-        // A script's screenshot is of the next frame on view, over a picture that stood.
-        vtest::TempDir dir;
-        char error[128];
-        ASSERT_EQ(valdrenne_input_script_load_text(("screenshot " + dir.file("shot.png")).c_str(), error, sizeof error), 1) << error;
-        ASSERT_TRUE(pump_to_a_frame());
-        ASSERT_TRUE(pump_to_a_frame());
-        EXPECT_TRUE(dir.exists("shot.png")) << "the screenshot a script asked for over a picture that stood";
-
-        global_main_hdc = nullptr;
-        valdrenne_destroy_screen_dc(dc_);
-        dc_ = nullptr;
-    }
-}
-
 TEST_F(PumpTest, FramebufferIsMadeOnceAndKeptOnABadSize)
 {
     release_framebuffer();
@@ -611,30 +502,6 @@ const ModeSwitch kModeSwitches[] = {
     {"Tolva: Deck Builder", "valdrenne: deckbuilder imgui init failed\n", valdrenne_host_begin_deckbuilder,
      valdrenne_host_end_deckbuilder, pump_deckbuilder_ui, &g_deckbuilder_host_active},
 };
-
-// The duel's and the deck builder's pumps put their own frames on the window; back from either, the adventure's first
-// frame on view is its own picture again, though that picture stood the whole time.
-TEST_F(ShownFrame, BackFromEveryModeTheFrameOnViewIsTheAdventuresPicture)
-{
-    valdrenne_clock_set_real();
-    dc_ = valdrenne_create_screen_dc(VALDRENNE_SCREEN_WIDTH, VALDRENNE_SCREEN_HEIGHT);
-    ASSERT_NE(dc_, nullptr);
-    global_main_hdc = dc_;
-    paint(RGB(20, 40, 220));
-    const std::vector<int> blue{20, 40, 220};
-    ASSERT_TRUE(pump_to_a_frame());
-    ASSERT_EQ(on_window(100, 100), blue);
-    for (const ModeSwitch& mode : kModeSwitches) {
-        SCOPED_TRACE(mode.title);
-        mode.begin();
-        ASSERT_EQ(*mode.active, 1);
-        mode.pump(0);
-        EXPECT_NE(on_window(100, 100), blue) << "the mode's own frame is on the window";
-        mode.end();
-        ASSERT_TRUE(pump_to_a_frame());
-        EXPECT_EQ(on_window(100, 100), blue) << "the adventure's first frame back from the mode";
-    }
-}
 
 TEST_F(PumpTest, ModeSwitchesInstallTheirPumpAndGoBackToTheAdventure)
 {

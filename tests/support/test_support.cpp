@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include "win32/clock.h"
+#include "win32/winuser_pump.h"
 
 namespace fs = std::filesystem;
 
@@ -102,6 +103,16 @@ ScopedVirtualClock::ScopedVirtualClock(uint64_t start_ms, uint32_t step_per_read
 ScopedVirtualClock::~ScopedVirtualClock()
 {
     valdrenne_clock_set_real();
+}
+
+ScopedNoFrameShownAgain::ScopedNoFrameShownAgain()
+{
+    valdrenne_win32_set_frame_shown_again_ms(3600u * 1000u);
+}
+
+ScopedNoFrameShownAgain::~ScopedNoFrameShownAgain()
+{
+    valdrenne_win32_set_frame_shown_again_ms(0);
 }
 
 ScopedChdir::ScopedChdir(const std::string& path) : old_(fs::current_path().string())

@@ -54,6 +54,14 @@ public:
     ~ScopedVirtualClock();
 };
 
+// For the scope, a standing screen puts its frame up again all the same only after an hour: a test that counts the
+// frames a screen puts up on the real clock counts its own, whatever stall a loaded machine gives it.
+class ScopedNoFrameShownAgain {
+public:
+    ScopedNoFrameShownAgain();
+    ~ScopedNoFrameShownAgain();
+};
+
 // Changes the working directory for the scope.
 class ScopedChdir {
 public:
