@@ -27,6 +27,7 @@
 #include "adventure/world_panels.h"
 #include "adventure/world_records.h"
 #include "adventure/world_view.h"
+#include "adventure/words_beside_card.h"
 #include "art/fileio.h"
 #include "art/gfx_palette.h"
 #include "art/text.h"
@@ -341,10 +342,13 @@ void run_dice(int slot)
     show_menu_at(g_ui_message_buffer, 100, 80);
 }
 
+// Where a card found in the treasure stands (320 x 240 units).
+constexpr int kTreasureCardX = 34, kTreasureCardY = 83, kTreasureCardW = 75, kTreasureCardH = 112;
+
 // A card found in the treasure, with the words that say so, over the treasure's picture.
 void draw_treasure_card(int card)
 {
-    DrawAdventureCardSized(card, 34, 83, 75, 112, 1, "");
+    DrawAdventureCardSized(card, kTreasureCardX, kTreasureCardY, kTreasureCardW, kTreasureCardH, 1, "");
     // Centred above the chest, clear of the card beside it: across the chest's lid it was hard to read. Its place:
     // right of the card (x 109 of 320) and above the lid (y 264 of 480).
     const PageBounds zero = ScreenKitPage(0, g_page0_window_bounds.font_slot);
@@ -373,8 +377,10 @@ void run_treasure(int slot, int x, int y)
         draw_treasure_card(card);
         WaitForInputEventUnlessBlocked();
         if (!joined) {
-            const std::string words = CollectionFullWords(&card, 1);
-            show_menu_at(words.c_str(), 100, 80);
+            // Over the treasure's page, beside the card it names: at its place it covered the card's right edge.
+            int r[4];
+            AdventureCardScreenRect(kTreasureCardX, kTreasureCardY, kTreasureCardW, kTreasureCardH, 1, r);
+            ShowMessageWithin(CollectionFullWords(&card, 1), 200, 192, WordsRoomBesideCard(r));
         }
         DrawCastleDungeonBoard(0, 0, slot);
     } else {
@@ -730,8 +736,9 @@ int RunDungeonMonsterDuel(int slot, int row, int boss)
             // The pool has lost the card before the words that say so, which name any other deck that lost a copy.
             const int other_decks = RemoveCardFromDeckById(card, is_castle(slot) ? POOL_REMOVAL_ANTE_CASTLE : POOL_REMOVAL_ANTE_DUNGEON);
             ShowFullScreenPicture("losedul2.pic", 0);
-            DrawAdventureCard(card, 33 + 98 * i + internal_rand(S(10)), 80 + internal_rand(S(10)), 1, dungeon_text(19));
-            ShowPoolLossWords(other_decks > 0 ? static_cast<unsigned>(other_decks) : 0u);
+            const int card_x = 33 + 98 * i + internal_rand(S(10));
+            const int card_y = 80 + internal_rand(S(10));
+            ShowLostAnteCard(card, card_x, card_y, dungeon_text(19), other_decks > 0 ? static_cast<unsigned>(other_decks) : 0u);
             ShowDefeatNotice(type);
             WaitForInputEventUnlessBlocked();
         }

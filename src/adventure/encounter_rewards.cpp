@@ -32,6 +32,7 @@
 #include "adventure/world_panels.h"
 #include "adventure/world_records.h"
 #include "adventure/world_view.h"
+#include "adventure/words_beside_card.h"
 #include "art/fileio.h"
 #include "art/gfx_palette.h"
 #include "art/text.h"
@@ -126,10 +127,20 @@ void carry_player_away()
     }
 }
 
-void show_reward(const std::string& text, int card)
+// The page of the special rewards as it stands: the creature beaten and the card the reward told shows (-1 none).
+// Each reward's box is told over the page drawn for its own card: one reward's card does not stay under the next
+// reward's words.
+struct SpecialRewardPage {
+    int creature_type = 0;
+    int card = -1;
+};
+SpecialRewardPage g_special_reward_page;
+
+void show_reward(int creature_type, const std::string& text, int card)
 {
-    if (card >= 0) DrawAdventureCard(card, 160, 112, 1, nullptr);
-    ShowEncounterMessage(text, 140, 320);
+    const SpecialRewardPage& page = g_special_reward_page;
+    if (card != page.card || creature_type != page.creature_type) DrawEncounterSpecialRewardScreen(creature_type, card);
+    ShowMessageWithin(text, 140, 320, SpecialRewardWordsRoom(card));
 }
 
 // The cards a won duel gives, as the reward screen shows them: each at its place, at a height of its own, the card
@@ -328,25 +339,26 @@ void DrawEncounterAmuletWon(int wizard_colour)
     }
 }
 
-void DrawEncounterSpecialRewardScreen(int creature_type)
+void DrawEncounterSpecialRewardScreen(int creature_type, int card)
 {
+    g_special_reward_page = SpecialRewardPage{creature_type, card};
     ShowEncounterBackground("winbak02.pic");
     DrawCreaturePortrait(creature_type, S(140), S(35), 1, 0);
+    if (card >= 0) DrawAdventureCard(card, SPECIAL_REWARD_CARD_X, SPECIAL_REWARD_CARD_Y, 1, nullptr);
     const int intro = 8 + 2 * (g_valdrenne_difficulty < 0 ? 0 : g_valdrenne_difficulty > 3 ? 3 : g_valdrenne_difficulty) +
                       (IsPlayerAvatarFemale() ? 0 : 1);
     const std::string text = EncounterLine(AdvLine(g_adv_encounter_postduel, intro), BuildCreatureNameDefinite(creature_type));
-    // Centred under the portrait where the screen holds its plate there whole, else moved along its row to lie whole on
-    // the screen, a margin from each edge: centred on the portrait's place alone, a long line began left of the
-    // screen's edge ("eat the ...").
-    PageBounds screen = ScreenKitPage(0, 1);
-    const int plate = MeasureTextSpanWidth(&screen, text.c_str(), static_cast<int>(text.size())) + S(16);
-    const int margin = S(8), width = global_screen_width;
-    int centre = S(140);
-    if (plate + 2 * margin + 4 >= width)
-        centre = width / 2;
-    else
-        centre = std::clamp(centre, margin + plate / 2 + 2, width - margin - plate / 2 - 2);
-    DrawWordsOnDarkPlate(1, 255, centre * 640 / width, 280, text.c_str());
+    // Under the portrait, moved along its row as far as it must to lie whole on the screen ("eat the ..." began left
+    // of its edge), and beside the reward's card, wrapped to the room there: at its whole length it ran under the card.
+    DrawWordsOnDarkPlateWithin(1, 255, 140, 280, text.c_str(), SpecialRewardWordsRoom(card));
+}
+
+WordsRoom SpecialRewardWordsRoom(int card)
+{
+    if (card < 0) return WordsRoomBesideCard(nullptr);
+    int r[4];
+    AdventureCardScreenRect(SPECIAL_REWARD_CARD_X, SPECIAL_REWARD_CARD_Y, 80, 112, 1, r);
+    return WordsRoomBesideCard(r);
 }
 
 void EncounterRewardPlaqueRect(int* rect)
@@ -387,50 +399,50 @@ int ApplyEncounterSpecialRewards(int creature_type, int flags)
     int applied = 0;
     if (flags & 0x1) {
         PromiseNextDuelLife(g_life[0] - g_player_starting_life);
-        show_reward(EncounterLine(AdvLine(g_adv_encounter_postduel, 16), g_life[0]), -1);
+        show_reward(creature_type, EncounterLine(AdvLine(g_adv_encounter_postduel, 16), g_life[0]), -1);
         applied |= 0x1;
     }
     if (flags & 0x800) {
         const int life = 1 + internal_rand(4);
         PromiseNextDuelLife(life);
-        show_reward(EncounterLine(AdvLine(g_adv_encounter_postduel, 17), life), -1);
+        show_reward(creature_type, EncounterLine(AdvLine(g_adv_encounter_postduel, 17), life), -1);
         applied |= 0x800;
     }
     if (flags & 0x402) {
         carry_player_away();
-        show_reward(AdvLine(g_adv_encounter_postduel, 18), -1);
+        show_reward(creature_type, AdvLine(g_adv_encounter_postduel, 18), -1);
         applied |= flags & 0x402;
     }
     if ((flags & 0x4) && opening != -1) {
         const std::string joined = join_pool(POOL_GAIN_CREATURE_CARD, opening) ? EncounterLine(AdvLine(g_adv_encounter_postduel, 19), card_name(opening))
                                                       : CollectionFullWords(&opening, 1);
-        show_reward(joined, opening);
+        show_reward(creature_type, joined, opening);
         applied |= 0x4;
     }
     // The first turn and a card in play share the promise's one place: a reward the keeper cannot hold beside one
     // already promised is neither given nor said.
     if ((flags & 0x10) && PromiseNextDuelFirstTurn()) {
-        show_reward(AdvLine(g_adv_encounter_postduel, 20), -1);
+        show_reward(creature_type, AdvLine(g_adv_encounter_postduel, 20), -1);
         applied |= 0x10;
     }
     if ((flags & 0x20) && opening >= 6 && PromiseNextDuelCard(opening)) {
-        show_reward(EncounterLine(AdvLine(g_adv_encounter_postduel, 21), card_name(opening)), opening);
+        show_reward(creature_type, EncounterLine(AdvLine(g_adv_encounter_postduel, 21), card_name(opening)), opening);
         applied |= 0x20;
     }
     if (flags & 0x180) {
         const int artifact = PickRandomCardMatchingTypeAndColor(CARD_TYPE_ARTIFACT, 1);
         if (artifact >= 6 && (global_cards_data[artifact].type & CARD_TYPE_ARTIFACT) != 0 && PromiseNextDuelCard(artifact)) {
-            show_reward(EncounterLine(AdvLine(g_adv_encounter_postduel, 21), card_name(artifact)), artifact);
+            show_reward(creature_type, EncounterLine(AdvLine(g_adv_encounter_postduel, 21), card_name(artifact)), artifact);
             applied |= flags & 0x180;
         }
     }
     if (flags & 0x200) {
         g_food += 20 + internal_rand(30);
-        show_reward(AdvLine(g_adv_encounter_postduel, 22), -1);
+        show_reward(creature_type, AdvLine(g_adv_encounter_postduel, 22), -1);
         applied |= 0x200;
     }
     if (flags & 0x40) {
-        show_reward(AdvLine(g_adv_encounter_postduel, 23), -1);
+        show_reward(creature_type, AdvLine(g_adv_encounter_postduel, 23), -1);
         for (int ask = 0; ask < kBrowserAsks; ++ask) {
             const int card = RunCardBrowser(AdvLine(g_adv_encounter_postduel, 25), 0x3F, -1, ask == 0 ? 1 : 0, 0);
             if (card >= 0) {
@@ -440,13 +452,13 @@ int ApplyEncounterSpecialRewards(int creature_type, int flags)
         }
         applied |= 0x40;
     } else if (flags & 0x1000) {
-        show_reward(AdvLine(g_adv_encounter_postduel, 24), -1);
+        show_reward(creature_type, AdvLine(g_adv_encounter_postduel, 24), -1);
         const int picked = show_deck(g_active_player, deck, CARD_POOL_ENTRIES, AdvLine(g_adv_encounter_postduel, 25), 1, "");
         if (picked >= 0 && picked < CARD_POOL_ENTRIES && deck[picked] != -1) add_to_pool(POOL_GAIN_COPY_OF_A_CARD, deck[picked] & 0xFFF);
         applied |= 0x1000;
     } else if (flags & 0x8) {
         Gold += 100;
-        show_reward(AdvLine(g_adv_encounter_postduel, 26), -1);
+        show_reward(creature_type, AdvLine(g_adv_encounter_postduel, 26), -1);
         applied |= 0x8;
     }
     // A card chosen that the full collection had no room for is said before the rewards go on.

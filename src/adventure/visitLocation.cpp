@@ -739,8 +739,7 @@ int RunTownHolderDuel(int town)
             // The pool has lost the card before the words that say so, which name any other deck that lost a copy.
             const int other_decks = RemoveCardFromDeckById(card, POOL_REMOVAL_ANTE_HELD_TOWN);
             ShowFullScreenPicture("losedul2.pic", 0);
-            DrawAdventureCard(card, 23, 80, 1, visit_text(9));
-            ShowPoolLossWords(other_decks > 0 ? static_cast<unsigned>(other_decks) : 0u);
+            ShowLostAnteCard(card, 23, 80, visit_text(9), other_decks > 0 ? static_cast<unsigned>(other_decks) : 0u);
             ShowDefeatNotice(type);
             wait_input();
         }

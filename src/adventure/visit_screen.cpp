@@ -9,10 +9,12 @@
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_text_files.h"
+#include "adventure/adventure_card_drawing.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_records.h"
+#include "adventure/words_beside_card.h"
 #include "adventure/screen_opening.h"
 #include "art/cardartlib_main.h"
 #include "art/drawcardlib_main.h"
@@ -180,15 +182,20 @@ std::string PoolLossWords(unsigned other_decks)
     return words;
 }
 
-void ShowPoolLossWords(unsigned other_decks)
+void ShowLostAnteCard(int card, int x, int y, const char* caption, unsigned other_decks)
 {
-    int y = 240;
+    DrawAdventureCard(card, x, y, 1, caption);
+    // Right of a card at the left, as the first lost card stands; beside a later one, on the roomier side of it.
+    int r[4];
+    AdventureCardScreenRect(x, y, 80, 112, 1, r);
+    const WordsRoom room = WordsRoomBesideCard(r);
+    int line_y = 240;
     for (int k = 0; k < 3; ++k) {
         if ((other_decks & (1u << k)) == 0) continue;
         char line[128];
         checked_sprintf(line, sizeof line, AdvLine(g_adv_encounter_postduel, 35), k + 1);
-        DrawWordsOnDarkPlate(4, 255, 430, y, line);
-        y += 36;
+        DrawWordsOnDarkPlateWithin(4, 255, 430, line_y, line, room);
+        line_y += 36;
     }
 }
 

@@ -42,8 +42,9 @@ void DrawWordsOnDarkPlate(int font_slot, int colour, int x, int y, const char* t
 // The words that other decks lose a copy of a card that left the pool (bit k: deck k), a line each ending in a line
 // break; "" for none. A question or a hand-in adds them to its words.
 std::string PoolLossWords(unsigned other_decks);
-// Those words on a defeat's picture, right of the lost card, on a dark plate each; nothing for none.
-void ShowPoolLossWords(unsigned other_decks);
+// A lost ante card on a defeat's picture at (x, y) of 320 x 240 units with its caption, and those words beside it,
+// clear of it, on a dark plate each (nothing for none).
+void ShowLostAnteCard(int card, int x, int y, const char* caption, unsigned other_decks);
 // y in 320 x 240 units to screen pixels (x: ScaleUiCoordinateFrom320 of the world panels).
 int ScaleUiY240(int y);
 

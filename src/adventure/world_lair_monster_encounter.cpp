@@ -537,8 +537,7 @@ int after_win(Encounter& e)
 void DrawAnteCardLost(int card, const char* caption, int creature_type, unsigned other_decks)
 {
     ShowEncounterBackground("losedul2.pic");
-    DrawAdventureCard(card, 23, 80, 1, caption);
-    ShowPoolLossWords(other_decks);
+    ShowLostAnteCard(card, 23, 80, caption, other_decks);
     ShowDefeatNotice(creature_type);
 }
 

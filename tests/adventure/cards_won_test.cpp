@@ -298,10 +298,13 @@ TEST_F(CardsWon, ACardWonThatTheFullCollectionCannotTakeIsSaid)
         for (auto& side : global_ante_cards)
             for (int& card : side) card = -1;
         EXPECT_EQ(pool_cards(), before) << "no card joined the full collection";
+        // Beside a card the words wrap to the room there: they read as their lines one after another.
+        std::string read;
+        for (const std::string& line : said) read += " " + line;
         for (int card : won) {
             char words[160];
             checked_sprintf(words, sizeof words, AdvLine(g_adv_encounter_postduel, 36), AdventureCardName(card));
-            EXPECT_NE(std::find(said.begin(), said.end(), words), said.end()) << "\"" << words << "\" is said whole";
+            EXPECT_NE(read.find(words), std::string::npos) << "\"" << words << "\" is said whole";
         }
     }
 }

@@ -344,6 +344,44 @@ void special_reward(Visit& v)
     script().reset();
 }
 
+// A creature whose reward puts its own card on the page, beaten under its special rules: the victory's line and the
+// reward's box stand beside the card, wrapped to the room there. The creature and card of the longest words among
+// those the shipped creatures give.
+void special_reward_card(Visit& v)
+{
+    int type = -1;
+    size_t longest = 0;
+    for (int t = 1; t < WORLD_CREATURE_TYPES; ++t) {
+        const MonsterDefinition& d = g_valdrenne_monster_definitions[t];
+        const int card = FindCardIndexByCsvid(d.opening_card);
+        if ((d.reward_flags & (0x4 | 0x20)) == 0 || card < 6) continue;
+        const size_t words = std::strlen(BuildCreatureNameDefinite(t)) + std::strlen(global_cards_data[card].short_name);
+        if (words > longest) type = t, longest = words;
+    }
+    ASSERT_GT(type, 0) << "the generated creatures hold one whose special reward shows its card";
+    for (CastleDungeonSlot& place : g_castle_dungeon_slots) place.reward_cards[0] = -1;
+    const MonsterDefinition& d = g_valdrenne_monster_definitions[type];
+    static int shown_type, shown_card;
+    shown_type = type;
+    shown_card = FindCardIndexByCsvid(d.opening_card);
+    // The box's lines are wrapped: its first line holds the words of the shipped line before the card's name.
+    std::string told = AdvLine(g_adv_encounter_postduel, (d.reward_flags & 0x4) != 0 ? 19 : 21);
+    told = told.substr(0, told.find('%'));
+    while (!told.empty() && told.back() == ' ') told.pop_back();
+    script().key(kEnter);  // the cards won
+    when_shown(told, [&v](const catalogue::Look& look) {
+        v.look = look;
+        draw_fresh_now(v, [] { DrawEncounterSpecialRewardScreen(shown_type, shown_card); });
+        for (int k = 0; k < 6; ++k) {
+            script().key(kEnter);
+            script().wait(10);
+        }
+    });
+    script().set_idle_limit(2000);
+    SettleEncounterRewards(type, kBlack, 0, true);
+    script().reset();
+}
+
 // ---- lairs' events ---------------------------------------------------------------------------------------------------
 
 // A lair's event entered from the world: its name left with Return, the screen that follows looked at `pumps`
@@ -469,6 +507,7 @@ const std::vector<catalogue::Screen>& encounter_screens()
         {"rule_plays_first", rule_plays_first},
         {"rule_starting_card", rule_starting_card},
         {.name = "encounter_special_reward", .reach = special_reward},
+        {.name = "encounter_special_reward_card", .reach = special_reward_card},
         {.name = "encounter_triple_ante",
          .reach = triple_ante,
          .declared = {fan("the three cards of the player's ante", {{10, 24}, {34, 36}, {58, 48}})}},

@@ -79,9 +79,12 @@ void once_on_view(const std::string& text, std::function<void()> then, int looks
     });
 }
 
+// Said whole: as one text, or wrapped beside a card, as its lines one after another.
 bool said(const std::string& words)
 {
-    return std::find(g_said.begin(), g_said.end(), words) != g_said.end();
+    std::string all;
+    for (const std::string& s : g_said) all += " " + s;
+    return (all + " ").find(" " + words + " ") != std::string::npos;
 }
 
 std::string all_said()

@@ -17,6 +17,7 @@
 #include "adventure/card_browser.h"
 #include "adventure/castle_endgame.h"
 #include "adventure/dungeonCluesScreen.h"
+#include "adventure/encounter_rewards.h"
 #include "adventure/encounter_screens.h"
 #include "adventure/duel_launch.h"
 #include "adventure/dungeonEncounter.h"
@@ -126,6 +127,135 @@ TEST_F(ReadWhole, TheClueLinesStandLeftOfTheLandsView)
         EXPECT_LT(t.ink.right, view_left) << "\"" << t.text << "\" ink " << describe(t.ink) << " runs under the land's view";
     }
     EXPECT_GE(lines.size(), 8u) << textcheck::describe(look.texts);
+}
+
+// ---- the special rewards' page --------------------------------------------------------------------------------------
+
+// A creature beaten under its special rules whose reward puts a card on the page (its own card joins the collection,
+// or starts the next duel in play), told as the game tells it: the introduction under the portrait and the reward's
+// box read whole, inside the room beside the card and clear of it. At their whole length they ran under the card,
+// cut. The introduction changes with the level and the player figure's sex: every creature that gives a card is met
+// at the level and sex of its longest introduction, and the one of the longest words at every level and either sex.
+TEST_F(ReadWhole, ASpecialRewardsWordsStandWholeBesideItsCard)
+{
+    const int saved_level = g_valdrenne_difficulty, saved_figure = g_player_is_male;
+    auto intro_of = [](int type, int level, int figure) {
+        g_player_is_male = figure;
+        return EncounterLine(AdvLine(g_adv_encounter_postduel, 8 + 2 * level + (IsPlayerAvatarFemale() ? 0 : 1)),
+                             BuildCreatureNameDefinite(type));
+    };
+    struct Case {
+        int type, level, figure;
+    };
+    std::vector<Case> cases;
+    int longest = -1;
+    size_t longest_words = 0;
+    for (int type = 1; type < WORLD_CREATURE_TYPES; ++type) {
+        const MonsterDefinition& d = g_valdrenne_monster_definitions[type];
+        const int card = FindCardIndexByCsvid(d.opening_card);
+        if ((d.reward_flags & (0x4 | 0x20)) == 0 || card < 6) continue;
+        Case widest{type, 0, 0};
+        for (int level = 0; level < 4; ++level)
+            for (int figure : {0, 1})
+                if (intro_of(type, level, figure).size() > intro_of(type, widest.level, widest.figure).size()) widest = {type, level, figure};
+        cases.push_back(widest);
+        const size_t words = intro_of(type, widest.level, widest.figure).size() + std::strlen(global_cards_data[card].short_name);
+        if (words > longest_words) longest = type, longest_words = words;
+    }
+    ASSERT_GE(longest, 0) << "the generated creatures hold one whose special reward shows a card";
+    for (int level = 0; level < 4; ++level)
+        for (int figure : {0, 1}) cases.push_back({longest, level, figure});
+    for (const Case& c : cases) {
+        const int type = c.type, level = c.level, figure = c.figure;
+        const MonsterDefinition& d = g_valdrenne_monster_definitions[type];
+        const int flag = d.reward_flags & (0x4 | 0x20);
+        const int card = FindCardIndexByCsvid(d.opening_card);
+        SCOPED_TRACE(std::string(BuildCreatureNameDefinite(type)) + ", level " + std::to_string(level) + ", figure " +
+                     std::to_string(figure) + ", reward " + std::to_string(flag));
+        g_valdrenne_difficulty = level;
+        g_player_is_male = figure;
+        SpendNextDuelPromises();
+        catalogue::Look look;
+        script().wait(5);
+        look_now(&look);
+        script().key(kEnter);
+        DrawEncounterSpecialRewardScreen(type);
+        ApplyEncounterSpecialRewards(type, flag);
+        script().reset();
+        ASSERT_FALSE(look.texts.empty());
+        int r[4];
+        AdventureCardScreenRect(SPECIAL_REWARD_CARD_X, SPECIAL_REWARD_CARD_Y, 80, 112, 1, r);
+        const RECT shown_card{r[0], r[1], r[2], r[3]};
+        const WordsRoom room = SpecialRewardWordsRoom(card);
+        // The page's words: every text drawn outside the card.
+        std::vector<TextSeen> words;
+        for (const TextSeen& t : look.texts)
+            if (!(t.given.left >= shown_card.left && t.given.right <= shown_card.right && t.given.top >= shown_card.top &&
+                  t.given.bottom <= shown_card.bottom))
+                words.push_back(t);
+        const int intro = 8 + 2 * level + (IsPlayerAvatarFemale() ? 0 : 1);
+        const std::string told =
+            EncounterLine(AdvLine(g_adv_encounter_postduel, flag == 0x4 ? 19 : 21), global_cards_data[card].short_name);
+        EXPECT_EQ(faults_of("special reward", words), "");
+        // Wrapped, each shows as its lines one after another.
+        std::string read;
+        for (const TextSeen& t : words) read += (read.empty() ? "" : " ") + t.text;
+        for (const std::string& meant : {EncounterLine(AdvLine(g_adv_encounter_postduel, intro), BuildCreatureNameDefinite(type)), told})
+            EXPECT_NE(read.find(meant), std::string::npos) << "\"" << meant << "\" does not read whole in: " << read;
+        auto meets = [](const RECT& a, const RECT& b) { return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom; };
+        for (const TextSeen& t : words) {
+            EXPECT_FALSE(meets(t.ink, shown_card)) << "\"" << t.text << "\" ink " << describe(t.ink) << " meets the card " << describe(shown_card);
+            EXPECT_FALSE(meets(t.given, shown_card)) << "\"" << t.text << "\" stands in " << describe(t.given) << ", over the card " << describe(shown_card);
+            EXPECT_GE(t.given.left, room.left) << "\"" << t.text << "\" " << describe(t.given);
+            EXPECT_LE(t.given.right, room.right) << "\"" << t.text << "\" " << describe(t.given);
+        }
+        if (HasFailure()) {
+            catalogue::keep("adventure", "read_whole_special_reward_card", look);
+            g_valdrenne_difficulty = saved_level;
+            g_player_is_male = saved_figure;
+            return;
+        }
+    }
+    g_valdrenne_difficulty = saved_level;
+    g_player_is_male = saved_figure;
+}
+
+// ---- a lost ante card ------------------------------------------------------------------------------------------------
+
+// A defeat's card with every other deck losing a copy of it, at each place the game shows a lost card: a creature's or
+// a held town's, and a castle's or dungeon's row of lost cards, each card moved by up to the ten scaled units of
+// its chance. The words that the decks lose it read whole beside the card, clear of it, inside the screen: beside
+// a castle's second or third card they stood over it.
+TEST_F(ReadWhole, ALostCardsDeckWordsStandClearOfTheCard)
+{
+    const int card = 20;
+    std::vector<std::pair<int, int>> places = {{23, 80}};
+    for (int i = 0; i < 3; ++i)
+        for (int nudge : {0, S(10) - 1}) places.push_back({33 + 98 * i + nudge, 80 + nudge});
+    for (const auto& [x, y] : places) {
+        SCOPED_TRACE("the card at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+        ShowFullScreenPicture("losedul2.pic", 0);
+        ShowLostAnteCard(card, x, y, AdvLine(g_adv_encounter_postduel, 27), 0b111);
+        const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+        int r[4];
+        AdventureCardScreenRect(x, y, 80, 112, 1, r);
+        const RECT shown_card{r[0], r[1], r[2], r[3]};
+        // The shipped line's words before the deck's number begin each of them.
+        const std::string line = AdvLine(g_adv_encounter_postduel, 35);
+        const std::string begins = line.substr(0, line.find('%'));
+        std::vector<TextSeen> words;
+        for (const TextSeen& t : look.texts)
+            if (!begins.empty() && t.text.rfind(begins, 0) == 0) words.push_back(t);
+        EXPECT_EQ(words.size(), 3u) << textcheck::describe(look.texts);
+        EXPECT_EQ(faults_of("lost card", words), "");
+        for (const TextSeen& t : words) {
+            const bool meets = t.given.left < shown_card.right && shown_card.left < t.given.right &&
+                               t.given.top < shown_card.bottom && shown_card.top < t.given.bottom;
+            EXPECT_FALSE(meets) << "\"" << t.text << "\" stands in " << describe(t.given) << ", over the card " << describe(shown_card);
+            EXPECT_GE(t.given.left, 0);
+            EXPECT_LE(t.given.right, global_screen_width);
+        }
+    }
 }
 
 // ---- the quest panel ------------------------------------------------------------------------------------------------
