@@ -15,6 +15,7 @@
 #include "adventure/world_page.h"
 #include "adventure/world_view.h"
 #include "duel/duel_handoff.h"
+#include "win32/rng.h"
 
 // Roaming creatures have figures, portraits and decks.
 ADVENTURE_TEST_FILE(
@@ -76,6 +77,9 @@ protected:
         g_defeated_wizards_bitmap = 0;
         g_siege_indicator = 0;
         g_wizard_siege_count = 0;
+        // What a lair gives and where a creature comes up are drawn from the game's generator: each test draws from
+        // the same start, whatever the tests before it drew.
+        valdrenne_srand(1);
     }
     void TearDown() override
     {
