@@ -287,6 +287,72 @@ TEST_P(TownToWorld, EachGestureGoesToTheScreenItWasGivenTo)
 
 INSTANTIATE_TEST_SUITE_P(Gestures, TownToWorld, ::testing::Range(0, static_cast<int>(world_rows().size())));
 
+// A press held while the figure walks into a village, over the place of the village's wise man, and let go only once
+// the village shows: the press was the world's (it walked the figure in), or it came as the village opened (given to
+// what showed before the village): either way its release asks nothing of the wise man, and a click given to the
+// village then does.
+POINT g_held_at{};
+
+void press_as_the_village_comes()
+{
+    valdrenne_input_set_screen_changed_hook(nullptr);
+    RecordAdventureMouseButton(1, 1, g_held_at.x, g_held_at.y);
+}
+
+TEST_F(QuietWorld, APressHeldIntoAVillageLeavesItsReleaseWithTheScreenBefore)
+{
+    // Right of the figure (a step east on the world), and inside the wise man's button of the village.
+    g_held_at = POINT{S(360), S(188)};
+    ASSERT_EQ(MapWorldClickToMovementKey(g_held_at.x, g_held_at.y), 0x4D00);
+    const POINT wise{S(234 + 170 / 2), S(141 + 93 / 2)};
+    ASSERT_LT(std::abs(g_held_at.x - wise.x), S(170 / 2));
+    ASSERT_LT(std::abs(g_held_at.y - wise.y), S(93 / 2));
+    for (const bool pressed_on_the_world : {true, false}) {
+        SCOPED_TRACE(pressed_on_the_world ? "the press walks the figure in" : "the press comes as the village opens");
+        const int village = town_of_kind(1);
+        ASSERT_GE(village, 0);
+        const TownSlot& town = g_town_slots[village];
+        g_world_player_x = town.tile_x * 32 + 2;
+        g_world_player_y = town.tile_y * 32 + 2;
+        g_world_location_entry_latched = 0;
+        g_world_move_dir_index = 0;
+        const int visits = town.visits;
+        // The village's own buttons take the clicks, and nothing of the wise man's is up.
+        const auto village_waits = [village] {
+            const int level = g_menu_context_index;
+            return g_active_town_services_town_index == village && level > 0 && level < MENU_CONTEXT_LEVELS &&
+                   g_menu_controls_by_context[level][0] == &g_town_main_menu_controls[0] && g_text_menu_text == nullptr;
+        };
+        bool waits_after_release = false, waits_after_click = true;
+        script().reset();
+        if (pressed_on_the_world) {
+            script().down(g_held_at.x, g_held_at.y);
+        } else {
+            script().move(g_held_at.x, g_held_at.y);
+            script().key(0x4D00);  // Right: the step that enters the village
+            valdrenne_input_set_screen_changed_hook(press_as_the_village_comes);
+        }
+        settle_town();
+        script().up(g_held_at.x, g_held_at.y);
+        settle_town();
+        script().call([&] { waits_after_release = village_waits(); });
+        script().click(g_held_at.x, g_held_at.y);
+        settle_town();
+        script().call([&] { waits_after_click = village_waits(); });
+        script().key(kEscape);  // the wise man's question
+        settle_town();
+        script().key(kEscape);  // out of the village
+        script().wait(30);
+        script().call([] { g_adventure_world_exit_requested = 1; });
+        g_adventure_world_exit_requested = 0;
+        for (int frame = 0; frame < 4000 && g_adventure_world_exit_requested == 0; ++frame) RunAdventureWorldFrame();
+        valdrenne_input_set_screen_changed_hook(nullptr);
+        EXPECT_EQ(town.visits, visits + 1) << "the figure walked into the village once";
+        EXPECT_TRUE(waits_after_release) << "the release of the press given before the village answered it";
+        EXPECT_FALSE(waits_after_click) << "a click given to the village's wise man went unanswered";
+    }
+}
+
 // A key given in a frame after the world read its command key (here while a panel button's command runs, whose frame
 // takes a second look at the mouse) is the next frame's command, not a key for the world's buttons.
 TEST_F(QuietWorld, AKeyGivenAfterTheFramesCommandIsTheNextFramesCommand)
