@@ -487,3 +487,13 @@ void record_paid_mana(int color_index, int n)
     g_recorded_mana_payments[g_mana_payment_record_depth - 1][color_index] += n;
 }
 
+int cost_questions_mark()
+{
+    return duel_person_cancels();
+}
+
+bool cost_called_off_by_person(int player, int mark)
+{
+    return duel_person_chooses(player) && duel_person_cancels() != mark;
+}
+

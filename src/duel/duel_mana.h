@@ -103,3 +103,15 @@ void record_paid_mana(int color_index, int n);
 // The records each place has opened while their keeping was on (keep_payment_records), for the tests of the rule
 // to see their rows reach every place.
 int payment_records_opened(PaymentRecordPlace place);
+
+// ---- a cost called off by a person ------------------------------------------------------------------------------
+// A person's Cancel inside the payment of a cost (its mana, or a part of it the card asks for itself: lands to
+// sacrifice) takes back the answer that began the payment: nothing is decided, the board is as it was, and the
+// question before it is asked again (pay the upkeep or not, the untap offer, a card's "pay, or else"), for the person
+// to answer as they like: pay with other mana, or decline and take what declining brings. The computer, its
+// look-ahead and a chooser that answers at once call a payment off only by failing to complete it, and asked again
+// would answer the same: for them a payment called off is the answer not to pay. Who answered decides, never what a
+// screen showed: take a mark before the payment's first question; once the payment did not go through,
+// cost_called_off_by_person says whether a person's Cancel (duel_person_cancels) ended it since.
+int cost_questions_mark();
+bool cost_called_off_by_person(int player, int mark);

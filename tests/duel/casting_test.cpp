@@ -493,12 +493,13 @@ int define_hollow_source()
 }
 
 // An upkeep cost judged payable whose payment does not go through (the computer's, which cannot be completed;
-// the human's, called off) is the cost declined: its entry resolves unpaid once, with what that brings, and the
-// sources the payment used are given back. Asked again it would find the same board and get the same answer.
+// the human seat's, called off by a chooser that answers at once) is the cost declined: its entry resolves unpaid
+// once, with what that brings, and the sources the payment used are given back. Asked again it would find the same
+// board and get the same answer. (A person's Cancel is no answer: tests/cards/costs_called_off_test.cpp.)
 TEST_F(CastingTest, AnUpkeepPaymentThatDoesNotGoThroughIsTheCostDeclined)
 {
     for (const int payer : {1, 0}) {
-        SCOPED_TRACE(payer == 1 ? "the computer cannot complete it" : "the human calls it off");
+        SCOPED_TRACE(payer == 1 ? "the computer cannot complete it" : "a chooser in the human's seat calls it off");
         reset_duel_for_test();
         card_scripts().clear();
         RecordingScreen screen;

@@ -33,6 +33,7 @@
 #include "duelscreen/duel_territory_window.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_geometry.h"
+#include "win32/winuser_runtime.h"
 
 namespace heldkit {
 
