@@ -691,7 +691,10 @@ int resolve_card_immediately(int player, int card, int responding_player)
     if (g_spell_fizzled != 1) {
         if (!duel_in_simulation()) {
             set_stack_damage_targets();
-            if (g_current_turn == g_other_player) {
+            // The effect is its card's: the computer's card is announced as the computer's use, whichever player the
+            // trigger was offered for (a land the computer plays wakes the player's card as well as its own), and the
+            // player's own card is the player's, never the computer's.
+            if (player == g_other_player) {
                 char text[300];
                 const FormatArg args[1] = {format_arg(g_duel_message_text)};
                 checked_format(text, sizeof(text), duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_PROC1", 0), args);
