@@ -159,7 +159,9 @@ int card_437(int player, int card, int event)
         std::snprintf(text, sizeof(text), "%s\n %s\n %s\n", g_text_lines[0], g_text_lines[1], g_text_lines[2]);
         const int default_answer = sp == g_other_player ? card_437_should_pay_upkeep(n) : 1;
         bool paid = false;
-        if (has_mana(sp, COLOR_GREEN, n) && dialog(sp, sc, -1, -1, text, default_answer) != 0) {
+        // A person who calls the payment off is asked again (cost_called_off_by_person).
+        while (!paid && has_mana(sp, COLOR_GREEN, n) && dialog(sp, sc, -1, -1, text, default_answer) != 0) {
+            const int mark = cost_questions_mark();
             const int saved_controller = g_card_on_stack_controller;
             const int saved_card = g_card_on_stack;
             const int saved_fizzle = g_spell_fizzled;
@@ -169,6 +171,7 @@ int card_437(int player, int card, int event)
             g_spell_fizzled = saved_fizzle;
             g_card_on_stack_controller = saved_controller;
             g_card_on_stack = saved_card;
+            if (!paid && !cost_called_off_by_person(sp, mark)) break;
         }
         if (paid) {
             storm_hits(sp, n, sp, sc);

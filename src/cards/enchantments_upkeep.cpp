@@ -78,19 +78,29 @@ void enchantment_toll(int source_player, int source_card)
     const CardInstance& aura = global_card_instances[source_player][source_card];
     if (aura.attached_to_player == 255) return;
     const int payer = aura.attached_to_player;
-    int answer = toll_default(payer);
-    if (!duel_in_simulation()) {
-        load_card_prompt(CARD_PROMPTS_FILE, "CARD_314");
-        char text[3 * TEXT_LINE_BYTES + 12];
-        checked_sprintf(text, sizeof(text), " %s\n %s\n %s", g_text_lines[1], g_text_lines[2], g_text_lines[3]);
-        answer = duel_screen()->do_dialog(payer, source_player, source_card, payer, aura.attached_to_card, text, answer);
-    }
     int damage = ENCHANTMENT_TOLL;
-    if (answer == 1 || answer == 2) {
+    // A person who calls the payment off is asked again (cost_called_off_by_person); an amount the payer's mana
+    // cannot reach is shown, but not offered.
+    for (;;) {
+        int answer = toll_default(payer);
+        if (!duel_in_simulation()) {
+            load_card_prompt(CARD_PROMPTS_FILE, "CARD_314");
+            char text[3 * TEXT_LINE_BYTES + 16];
+            checked_sprintf(text, sizeof(text), " %s\n %s%s\n %s%s", g_text_lines[1],
+                            has_mana(payer, COLOR_ANY, 1) ? "" : "_", g_text_lines[2],
+                            has_mana(payer, COLOR_ANY, 2) ? "" : "_", g_text_lines[3]);
+            answer = duel_screen()->do_dialog(payer, source_player, source_card, payer, aura.attached_to_card, text,
+                                              answer);
+        }
+        if (answer != 1 && answer != 2) break;
+        const int mark = cost_questions_mark();
         push_card_onto_stack(source_player, source_card, EVENT_ACT_NOW, 0, 0);
         charge_mana(payer, COLOR_COLORLESS, answer);
         obliterate_top_card_of_stack();
-        if (g_spell_fizzled != 1) damage -= answer;
+        const bool paid = g_spell_fizzled != 1;
+        g_spell_fizzled = 0;
+        if (paid) damage -= answer;
+        if (paid || !cost_called_off_by_person(payer, mark)) break;
     }
     g_spell_fizzled = 0;
     if (damage > 0) damage_player(payer, damage, source_player, source_card);
@@ -131,27 +141,28 @@ void land_keeper(int source_player, int source_card)
     const int payer = aura.attached_to_player;
     const int land_card = aura.attached_to_card;
     const int default_answer = land_keeper_default(payer, *land);
-    // A person is asked again after a payment that did not happen. A chooser that answers at once (the
-    // computer, a seeded chooser) would give the same answer again: after a failed one it takes the answer
-    // that cannot fail, and the question bound stops it in any case.
+    // A person who calls the payment off is asked again (cost_called_off_by_person), and is not offered a payment
+    // the pool and lands cannot make. A chooser that answers at once would give the same answer again: a payment it
+    // did not make loses the land, and the question bound stops any other loop.
     for (int question = 0; !duel_question_bound_reached(payer, question, LAND_QUESTIONS); ++question) {
         int answer = default_answer;
         if (!duel_in_simulation()) {
             load_card_prompt(CARD_PROMPTS_FILE, "CARD_512");
-            char text[3 * TEXT_LINE_BYTES + 12];
-            checked_sprintf(text, sizeof(text), " %s\n %s\n %s", g_text_lines[1], g_text_lines[2], g_text_lines[3]);
+            char text[3 * TEXT_LINE_BYTES + 16];
+            checked_sprintf(text, sizeof(text), " %s\n %s%s\n %s", g_text_lines[1],
+                            has_mana(payer, COLOR_ANY, 1) ? "" : "_", g_text_lines[2], g_text_lines[3]);
             answer = duel_screen()->do_dialog(payer, source_player, source_card, payer, land_card, text, default_answer);
         }
-        if (question > 0 && !duel_person_chooses(payer)) answer = LOSE_THE_LAND;
         if (answer == PAY_LIFE) {
             g_life[payer] -= 1;
             return;
         }
-        if (answer == PAY_MANA && pay_for_land(source_player, source_card, payer, *land)) return;
-        if (answer == LOSE_THE_LAND) {
-            kill_card(payer, land_card, KILL_RULE);
-            return;
+        if (answer == PAY_MANA) {
+            const int mark = cost_questions_mark();
+            if (pay_for_land(source_player, source_card, payer, *land)) return;
+            if (cost_called_off_by_person(payer, mark)) continue;
         }
+        break;
     }
     kill_card(payer, land_card, KILL_RULE);
 }

@@ -215,23 +215,25 @@ int card_274(int player, int card, int event)
     case EVENT_ATTACKERS_DECLARED: {
         if (!(self.state & STATE_ATTACKING) || self.amount != 0) return 0;
         self.amount = 1;
-        if (has_mana(player, COLOR_ANY, 2)) {
+        // A person who calls the payment off is asked again (cost_called_off_by_person).
+        while (has_mana(player, COLOR_ANY, 2)) {
             char text[2 * TEXT_LINE_BYTES + 8] = "";
             if (!duel_in_simulation()) {
                 load_card_prompt(CARD_PROMPTS_X1_FILE, "CARD_274");
                 std::snprintf(text, sizeof(text), " %s\n %s", g_text_lines[0], g_text_lines[1]);
             }
-            if (card_dialog(player, player, card, -1, -1, text, 0) == 0) {
-                const int size_before = g_stack_size;
-                push_card_onto_stack(player, card, EVENT_RESOLVE_ABILITY, 0, 0);
-                const bool pushed = g_stack_size == size_before + 1;
-                g_spell_fizzled = 0;
-                const int paid = pushed ? charge_mana(player, COLOR_COLORLESS, 2) : 0;
-                const bool made = pushed && g_spell_fizzled != 1 && paid >= 2;
-                if (pushed) obliterate_top_card_of_stack();
-                g_spell_fizzled = -1;
-                if (made) return 0;
-            }
+            if (card_dialog(player, player, card, -1, -1, text, 0) != 0) break;
+            const int mark = cost_questions_mark();
+            const int size_before = g_stack_size;
+            push_card_onto_stack(player, card, EVENT_RESOLVE_ABILITY, 0, 0);
+            const bool pushed = g_stack_size == size_before + 1;
+            g_spell_fizzled = 0;
+            const int paid = pushed ? charge_mana(player, COLOR_COLORLESS, 2) : 0;
+            const bool made = pushed && g_spell_fizzled != 1 && paid >= 2;
+            if (pushed) obliterate_top_card_of_stack();
+            g_spell_fizzled = -1;
+            if (made) return 0;
+            if (!pushed || !cost_called_off_by_person(player, mark)) break;
         }
         damage_player(player, 3, player, card);
         return 0;

@@ -43,6 +43,7 @@ const char* const g_payment_record_place_names[PAYMENT_RECORD_PLACES] = {
 namespace {
 
 int g_payment_records_opened[PAYMENT_RECORD_PLACES];
+bool g_payment_records_kept = false;
 
 struct ManaListsInit {
     ManaListsInit()
@@ -434,14 +435,23 @@ void resolve_mana_burn()
 
 // ---- payment records --------------------------------------------------------------------------------------------
 
+void keep_payment_records(bool on)
+{
+    g_payment_records_kept = on;
+    std::memset(g_recorded_mana_payments, 0, sizeof(g_recorded_mana_payments));
+    std::memset(g_payment_records_opened, 0, sizeof(g_payment_records_opened));
+}
+
 int begin_mana_payment_record(PaymentRecordPlace place)
 {
     DUEL_ASSERT(g_mana_payment_record_depth >= 0 && g_mana_payment_record_depth < MANA_PAYMENT_RECORDS,
                 "mana payment records nest too deeply");
-    std::memset(g_recorded_mana_payments[g_mana_payment_record_depth], 0, sizeof(g_recorded_mana_payments[0]));
+    if (g_payment_records_kept) {
+        std::memset(g_recorded_mana_payments[g_mana_payment_record_depth], 0, sizeof(g_recorded_mana_payments[0]));
+        if (place >= 0 && place < PAYMENT_RECORD_PLACES) ++g_payment_records_opened[place];
+    }
     save_casting_board(g_mana_payment_record_depth);
     ++g_mana_payment_record_depth;
-    if (place >= 0 && place < PAYMENT_RECORD_PLACES) ++g_payment_records_opened[place];
     return 1;
 }
 
@@ -450,7 +460,7 @@ int end_mana_payment_record()
     if (g_mana_payment_record_depth <= 0) return 0;
     --g_mana_payment_record_depth;
     const int level = g_mana_payment_record_depth;
-    if (level > 0)
+    if (g_payment_records_kept && level > 0)
         for (int k = 0; k < 7; ++k) g_recorded_mana_payments[level - 1][k] += g_recorded_mana_payments[level][k];
     return 1;
 }
@@ -462,7 +472,7 @@ int call_off_recorded_casting(int player)
     // The board as the casting found it holds the mana its payments took and the sources they used as well: the
     // record has nothing left to give.
     restore_casting_board(level);
-    std::memset(g_recorded_mana_payments[level], 0, sizeof(g_recorded_mana_payments[0]));
+    if (g_payment_records_kept) std::memset(g_recorded_mana_payments[level], 0, sizeof(g_recorded_mana_payments[0]));
     return 1;
 }
 
@@ -473,7 +483,17 @@ int payment_records_opened(PaymentRecordPlace place)
 
 void record_paid_mana(int color_index, int n)
 {
-    if (g_mana_payment_record_depth <= 0 || !valid_color(color_index)) return;
+    if (!g_payment_records_kept || g_mana_payment_record_depth <= 0 || !valid_color(color_index)) return;
     g_recorded_mana_payments[g_mana_payment_record_depth - 1][color_index] += n;
+}
+
+int cost_questions_mark()
+{
+    return duel_person_cancels();
+}
+
+bool cost_called_off_by_person(int player, int mark)
+{
+    return duel_person_chooses(player) && duel_person_cancels() != mark;
 }
 

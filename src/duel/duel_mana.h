@@ -27,8 +27,13 @@ extern int g_ai_mana_demand_by_color[DUEL_PLAYERS][MANA_POOL_SLOTS];
 // sources they used. Real duels nest far less than this; running past it is a fault and fatal, because a refund of
 // an unrecorded payment would hand back another casting's board.
 constexpr int MANA_PAYMENT_RECORDS = 32;
-extern int32_t g_recorded_mana_payments[MANA_PAYMENT_RECORDS][7];
 extern int g_mana_payment_record_depth;
+// What each open record paid, by colour index, and the records each place opened: the board a casting found gives
+// everything back, so the game itself reads neither. They are kept only while a test of the payment rules has
+// switched the keeping on (off in the program); a record closed joins its colours to the record around it, and one
+// called off holds nothing.
+extern int32_t g_recorded_mana_payments[MANA_PAYMENT_RECORDS][7];
+void keep_payment_records(bool on);
 
 // The places that open a payment record: each begins a casting that may be called off, and costs nothing when it
 // is. A record's opening names its place, so that a new place is listed here, and the tests of that rule, which
@@ -95,6 +100,18 @@ int end_mana_payment_record();
 // is emptied, so that a second call gives nothing back. Answers 0 when no record is open.
 int call_off_recorded_casting(int player);
 void record_paid_mana(int color_index, int n);
-// The records each place has opened since the program started, for the tests of the rule to see their rows reach
-// every place.
+// The records each place has opened while their keeping was on (keep_payment_records), for the tests of the rule
+// to see their rows reach every place.
 int payment_records_opened(PaymentRecordPlace place);
+
+// ---- a cost called off by a person ------------------------------------------------------------------------------
+// A person's Cancel inside the payment of a cost (its mana, or a part of it the card asks for itself: lands to
+// sacrifice) takes back the answer that began the payment: nothing is decided, the board is as it was, and the
+// question before it is asked again (pay the upkeep or not, the untap offer, a card's "pay, or else"), for the person
+// to answer as they like: pay with other mana, or decline and take what declining brings. The computer, its
+// look-ahead and a chooser that answers at once call a payment off only by failing to complete it, and asked again
+// would answer the same: for them a payment called off is the answer not to pay. Who answered decides, never what a
+// screen showed: take a mark before the payment's first question; once the payment did not go through,
+// cost_called_off_by_person says whether a person's Cancel (duel_person_cancels) ended it since.
+int cost_questions_mark();
+bool cost_called_off_by_person(int player, int mark);

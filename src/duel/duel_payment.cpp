@@ -1,5 +1,6 @@
 // Paying a charged cost: the computer's automatic payment in its fixed order, the mana sources used for it,
 // and the human's prompt loop.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -489,6 +490,47 @@ void pay_by_card_click(Payment& payment, int card)
     }
 }
 
+// Whether the mana floating in the pool pays everything still owed, and in one way only: each colour owed from its
+// own colour, and what is owed in generic mana from a single kind left or from all that is left. A payment that only
+// the pool can end is ended with it, as the player would end it, with nothing left to click; where the player could
+// choose which floating mana goes (two kinds left for one generic mana, or a colour another could pay through a
+// conversion), the choice stays the player's. An X is the player's to choose, and is never settled so.
+bool pool_pays_the_rest_one_way(const Payment& payment)
+{
+    if (charge_holds_x() || cost_paid()) return false;
+    int32_t left[7];
+    for (int k = 0; k < 7; ++k) left[k] = pool_of(payment)[k];
+    for (int k = COLOR_BLACK; k <= COLOR_WHITE; ++k) {
+        if (g_mana_charge[k] <= 0) continue;
+        if (left[k] < g_mana_charge[k]) return false;
+        left[k] -= g_mana_charge[k];
+    }
+    const int conversions = conversion_count(payment.player);
+    for (int i = 0; i < conversions; ++i) {
+        const int entry = g_mana_color_conversions[payment.player][i];
+        const int to = entry >> 16;
+        const int from = entry & 0xffff;
+        if (to <= 6 && from <= 6 && from != to && g_mana_charge[to] > 0 && pool_of(payment)[from] > 0) return false;
+    }
+    const int generic = std::max(g_mana_charge[COLOR_COLORLESS], 0);
+    const int artifact = std::max(g_mana_charge[COLOR_ARTIFACT], 0);
+    if (generic + artifact == 0) return true;
+    // Mana for artifacts alone pays only an artifact's generic cost: with both owed, which it pays is a choice.
+    if (left[COLOR_ARTIFACT] > 0 && (artifact == 0 || generic > 0)) {
+        if (artifact > 0) return false;
+        left[COLOR_ARTIFACT] = 0;
+    }
+    int kinds = 0;
+    int usable = 0;
+    for (int k = 0; k < 7; ++k)
+        if (left[k] > 0) {
+            ++kinds;
+            usable += left[k];
+        }
+    if (usable < generic + artifact) return false;
+    return kinds == 1 || usable == generic + artifact;
+}
+
 // Answers true when the human cancelled the payment.
 bool pay_by_prompt(Payment& payment)
 {
@@ -501,6 +543,7 @@ bool pay_by_prompt(Payment& payment)
     int refused = 0;  // answers in a row that paid nothing and used nothing
     for (int question = 0; question < PAYMENT_QUESTION_LIMIT || duel_person_chooses(player); ++question) {
         if (duel_question_bound_reached(player, refused, PAYMENT_REFUSALS)) break;
+        if (pool_pays_the_rest_one_way(payment)) auto_pay_from_pool(payment, false);
         if (cost_paid()) return false;
         const uint64_t before = duel_board_fingerprint() ^ static_cast<uint64_t>(charge_fingerprint());
         char prompt[600];

@@ -1143,8 +1143,12 @@ int prompt_player_for_stop_action(int player, const char* text)
         const int picked = select_card_for_action(player, player, player, 255, 0, text, 2);
         const int status = g_target_selection_status_code;
         if (status == -2) return -2;
-        if (status == 0 && picked >= 0 && can_activate_mana_source_for_stop_prompt(g_target_player_choice, picked))
+        if (status == 0 && picked >= 0 && can_activate_mana_source_for_stop_prompt(g_target_player_choice, picked)) {
             activate_mana_source_card(g_target_player_choice, picked);
+            // A source's use called off (its colour or its cost's card cancelled) costs nothing and answers nothing:
+            // the stop asks again, as it does after a use that went through.
+            if (g_spell_fizzled == 1) g_spell_fizzled = 0;
+        }
     }
     return -2;
 }

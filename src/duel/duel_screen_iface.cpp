@@ -23,6 +23,7 @@ bool g_request_answered_without_waiting = false;
 // duel_questions_answered(): the headless table's questions count themselves, an installed table's are counted
 // on their way back (duel_screen()).
 int g_questions_answered = 0;
+int g_person_cancels = 0;
 
 void note_system_error(const char* text)
 {
@@ -436,7 +437,15 @@ int duel_request_selection(int player, int player_filter, const char* prompt, in
                                                           face0_selectable, face1_selectable);
     // Read at once: the screen's own note of this lasts until its next request, past any other question.
     g_request_answered_without_waiting = screen->last_question_waited != nullptr && !screen->last_question_waited();
+    if (status != nullptr && *status == -2 && out_pair != nullptr && out_pair[1] != -2 &&
+        !g_request_answered_without_waiting && duel_person_chooses(player))
+        ++g_person_cancels;
     return chosen;
+}
+
+int duel_person_cancels()
+{
+    return g_person_cancels;
 }
 
 const HeadlessScreenCounts* headless_duel_screen_counts()

@@ -139,6 +139,10 @@ bool duel_question_bound_reached(int player, int asked, int bound);
 int duel_request_selection(int player, int player_filter, const char* prompt, int request_mode, int type_mask,
                            int color_mask, int filter_a, int filter_b, int* status, int* out_pair,
                            int face0_selectable, int face1_selectable);
+// The Cancels a person gave to the engine's requests so far (the request's first button, Escape, the menu's entry:
+// an answer done with neither a pick nor Done), each one waited for. A Cancel the screen gave itself, since nothing on
+// it could answer, and any answer of the computer or of a chooser that answers at once is not counted.
+int duel_person_cancels();
 
 // ---- the headless table's chooser -------------------------------------------------------------------------------
 // What the engine asks when it needs the human's pick.

@@ -451,7 +451,24 @@ void charge_cost_bytes(const int8_t* cost)
     for (int k = 0; k <= 6; ++k) g_mana_charge[k] += cost[k];
 }
 
-// The upkeep payment of an activation (cost flag 0x1). Answers what activate answers.
+// The question of an upkeep cost: pay it (option 0) or not (option 1). A cost the player cannot pay is not offered
+// as a choice: its option is shown unavailable, under a line that says why, and declining is all that is left.
+int ask_upkeep_question(int paying_player, int player, int card, bool affordable)
+{
+    char question[940];
+    const char* pay = duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_PAYUPKEEP", 0);
+    const char* decline = duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_PAYUPKEEP", 1);
+    if (affordable)
+        checked_sprintf(question, sizeof(question), " %s\n %s", pay, decline);
+    else
+        checked_sprintf(question, sizeof(question), "%s\n _%s\n %s",
+                        duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_PAYUPKEEP", 2), pay, decline);
+    return duel_screen()->do_dialog(paying_player, player, card, -1, -1, question, affordable ? 0 : 1);
+}
+
+// The upkeep payment of an activation (cost flag 0x1). Answers what activate answers: 0 when a person called the
+// payment off, the upkeep still due and its entry gone, so that its question comes again; otherwise 1, the entry on
+// the stack to resolve paid or not.
 int pay_upkeep(int paying_player, int player, int card)
 {
     CardInstance& instance = global_card_instances[player][card];
@@ -465,17 +482,13 @@ int pay_upkeep(int paying_player, int player, int card)
     if (total > 0 && !has_mana(paying_player, COLOR_ANY, total)) affordable = false;
     int answer = 0;
     if (!(instance.cost_flags & COST_UPKEEP_FORCED)) {
-        if (paying_player == g_other_player || duel_in_simulation()) {
+        if (paying_player == g_other_player || duel_in_simulation())
             answer = affordable ? 0 : 1;
-        } else {
-            char question[620];
-            checked_sprintf(question, sizeof(question), " %s\n %s",
-                            duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_PAYUPKEEP", 0),
-                            duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_PAYUPKEEP", 1));
-            answer = duel_screen()->do_dialog(paying_player, player, card, -1, -1, question, affordable ? 0 : 1);
-        }
+        else
+            answer = ask_upkeep_question(paying_player, player, card, affordable);
     }
     if (answer == 0 && affordable) {
+        const int mark = cost_questions_mark();
         begin_mana_payment_record(PAYMENT_RECORD_UPKEEP);
         charge_mana(paying_player, COLOR_COLORLESS, 0);
         bool paid = g_spell_fizzled != 1;
@@ -487,10 +500,19 @@ int pay_upkeep(int paying_player, int player, int card)
         }
         // A payment that did not go through (one the computer could not complete after all, one a player called
         // off, or one whose card refused its own part) costs nothing, whatever its sources and the card took: the
-        // board is as it was. Asking again would find the same board and get the same answer: it is the cost
-        // declined, with what declining it brings.
+        // board is as it was.
         if (!paid) call_off_recorded_casting(paying_player);
         end_mana_payment_record();
+        // A person who called it off answered nothing yet: the upkeep stays due and its question comes again. A
+        // cost paid without a question (one that must be paid when it can be) has none to come back to, and is
+        // declined by its Cancel as by anything else. Whoever answers at once would find the same board and give
+        // the same answer: the cost is declined, with what declining it brings.
+        if (!paid && !(instance.cost_flags & COST_UPKEEP_FORCED) && cost_called_off_by_person(paying_player, mark)) {
+            std::memset(g_mana_charge, 0, sizeof(g_mana_charge));
+            pop_own_entry(player, card, EVENT_RESOLVE_ABILITY);
+            g_spell_fizzled = 0;
+            return 0;
+        }
         if (paid) global_card_instances[player][card].cost_flags |= COST_UPKEEP_PAID;
     }
     std::memset(g_mana_charge, 0, sizeof(g_mana_charge));
@@ -511,10 +533,11 @@ void decline_untap(int player, int card)
     if (!(flags & (COST_UPKEEP_DUE | COST_UPKEEP_ON_STACK))) flags |= COST_UPKEEP_HANDLED;
 }
 
-// The untap payment of an activation (cost flag 0x10, payable). Called off at the card's own part of the cost, it
-// costs nothing: the mana paid comes back.
+// The untap payment of an activation (cost flag 0x10, payable). Called off, it costs nothing: the mana paid comes
+// back. Called off by a person, the offer stands, to be taken again or passed; any other way it is declined.
 int pay_untap(int player, int card)
 {
+    const int mark = cost_questions_mark();
     begin_mana_payment_record(PAYMENT_RECORD_UNTAP);
     charge_cost_bytes(global_card_instances[player][card].untap_cost);
     charge_mana(player, COLOR_COLORLESS, 0);
@@ -526,7 +549,7 @@ int pay_untap(int player, int card)
     if (declined) {
         call_off_recorded_casting(player);
         end_mana_payment_record();
-        decline_untap(player, card);
+        if (!cost_called_off_by_person(player, mark)) decline_untap(player, card);
         pop_own_entry(player, card, EVENT_RESOLVE_ABILITY);
         g_spell_fizzled = 0;
         return 0;
@@ -668,7 +691,10 @@ int resolve_card_immediately(int player, int card, int responding_player)
     if (g_spell_fizzled != 1) {
         if (!duel_in_simulation()) {
             set_stack_damage_targets();
-            if (g_current_turn == g_other_player) {
+            // The effect is its card's: the computer's card is announced as the computer's use, whichever player the
+            // trigger was offered for (a land the computer plays wakes the player's card as well as its own), and the
+            // player's own card is the player's, never the computer's.
+            if (player == g_other_player) {
                 char text[300];
                 const FormatArg args[1] = {format_arg(g_duel_message_text)};
                 checked_format(text, sizeof(text), duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_PROC1", 0), args);

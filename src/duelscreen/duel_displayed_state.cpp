@@ -166,7 +166,12 @@ void route_card(int player, int card)
         withdraw_everywhere(pair);
         return;
     }
-    if (instance.internal_card_id == g_stack_proxy_internal_card_id) return;
+    // The stack's stand-in for an ability is shown by the spell chain alone; the slot it took may still be shown as
+    // the card that held it before (a hand dealt before a load, a card that left without a refresh between).
+    if (instance.internal_card_id == g_stack_proxy_internal_card_id) {
+        withdraw_everywhere(pair);
+        return;
+    }
     const int own = player == 0 ? 0 : 1;
     if (zone == 1) {
         send_pair(g_duel_windows.hand[0], DUEL_MSG_WITHDRAW_CARD, pair);

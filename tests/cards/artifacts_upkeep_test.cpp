@@ -199,6 +199,42 @@ TEST_F(UpkeepArtifactTest, TheObeliskBurnsThePlayerWhoseLandComesIntoPlay)
     EXPECT_EQ(g_life[0], 18);
 }
 
+// An effect is announced as its card's: a land played wakes the obelisk of either side, and the computer's obelisk is
+// announced as the computer's use, with the computer's card, in either turn; the player's own obelisk is never
+// announced as the computer's (its trigger, offered for the computer's land, was shown as the computer using it).
+TEST_F(UpkeepArtifactTest, TheObelisksTriggerIsAnnouncedAsItsControllersWhoeverPlayedTheLand)
+{
+    copy_opponent_name_prefix(g_duel_message_text);
+    const std::string announced = prompt_line(DUEL_UI_STRINGS_FILE, "PROMPT_PROC1", 0);
+    ASSERT_NE(announced.find("%s"), std::string::npos);
+    const std::string computers_use =
+        announced.substr(0, announced.find("%s")) + g_duel_message_text + announced.substr(announced.find("%s") + 2);
+    for (const int owner : {0, 1})
+        for (const int land_player : {0, 1}) {
+            SCOPED_TRACE(std::string(owner == 0 ? "the player's" : "the computer's") + " obelisk, a land of " +
+                         (land_player == 0 ? "the player" : "the computer"));
+            fresh_board();
+            copy_opponent_name_prefix(g_duel_message_text);
+            const int obelisk = place(owner, row_of("card_175"));
+            const int land = in_hand(land_player, basic_land_row(COLOR_GREEN));
+            g_current_player = land_player;
+            g_current_phase = PHASE_MAIN;
+            reassess_all_cards_and_mana();
+            const int life = g_life[land_player];
+            ASSERT_EQ(resolve_cast_card(land_player, land), 1);
+            deal_pending_damage();
+            EXPECT_EQ(g_life[land_player], life - 2) << "the obelisk acted";
+            const std::pair<int, int> shown{owner, obelisk};
+            int computers = 0;
+            for (size_t i = 0; i < screen.raw_dialogs.size(); ++i) {
+                if (screen.raw_dialogs[i] != computers_use) continue;
+                ++computers;
+                EXPECT_EQ(screen.raw_dialog_cards[i], shown) << "the announcement shows the obelisk";
+            }
+            EXPECT_EQ(computers, owner == 1 ? 1 : 0) << "announced as the computer's use when it is the computer's";
+        }
+}
+
 TEST_F(UpkeepArtifactTest, TheKnellCountsLandsGoingToTheGraveyardButNotToTheExile)
 {
     place(0, row_of("card_177"));

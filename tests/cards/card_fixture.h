@@ -59,6 +59,7 @@ struct CardScreen {
     std::vector<std::string> card_list_titles;
     std::vector<std::string> dialogs; // do_dialog texts
     std::vector<std::string> raw_dialogs; // raw_do_dialog texts: the computer's announcements
+    std::vector<std::pair<int, int>> raw_dialog_cards;  // the card each of them shows
     std::vector<std::string> prompts; // prompt window texts, empty ones included
     std::vector<int> sounds;
     int number_questions = 0;
@@ -85,10 +86,11 @@ struct CardScreen {
         self->dialog_answers.pop_front();
         return answer;
     }
-    static int raw_dialog(int, int, int, int, const char* text, int)
+    static int raw_dialog(int player, int card, int, int, const char* text, int)
     {
         note();
         current()->raw_dialogs.push_back(text != nullptr ? text : "");
+        current()->raw_dialog_cards.push_back({player, card});
         return 0;
     }
     static void prompt(const char* text)

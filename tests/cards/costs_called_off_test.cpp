@@ -26,6 +26,7 @@
 #include "duel/duel_computer_choice.h"
 #include "duel/duel_mana.h"
 #include "duel/duel_play_observer.h"
+#include "duel/duel_question_guard.h"
 #include "duel/duel_responses.h"
 #include "duel/duel_stack.h"
 #include "support/level_scope.h"
@@ -1535,6 +1536,456 @@ TEST_F(CostsCalledOffTest, APaymentCalledOffAtAnyPlaceGivesBackWhatItsSourcesToo
     // The upkeep payments the player met: the alchemist's artifact and the falls' damage.
     EXPECT_TRUE(took_more[PAYMENT_RECORD_UPKEEP].count("Slagpit Alchemist"));
     EXPECT_TRUE(took_more[PAYMENT_RECORD_UPKEEP].count("Weeping Prism Falls"));
+}
+
+// ---- a person's Cancel inside a payment ---------------------------------------------------------------------------
+
+// The question before a payment, as a person meets it: a dialog (pay the upkeep or not, a card's "pay, or else"), an
+// offer (a response window's card to act with, a stop's mana source), or the payment's own prompt (where the Cancel
+// is given to a question of a source used inside it).
+enum class Before { Dialog, Offer, Payment };
+
+// A person at the screen: every question waits for input (duel_person_chooses), and each is answered as a player
+// answers it. The question before the payment is taken the first time (the dialog's option that pays, the offer's
+// card) and declined after (its other option, Done); the payment's first question clicks the row's source and its
+// later ones are cancelled (the Cancel its button, Escape and the menu's entry give); what the source's own use asks
+// is answered (the first card the engine takes, the default colour, a list's first card) or, where the row calls the
+// source's use off, cancelled. The board is noted each time the question before is asked.
+class Person {
+public:
+    Before before = Before::Dialog;
+    std::string dialog_marker;  // a line the dialog before shows
+    int pay_option = 0;
+    int decline_option = 1;
+    CardTargetPair offer{-1, -1};
+    int source = -1;
+    bool cancel_source_question = false;
+
+    std::vector<Seen> before_boards;
+    std::vector<uint32_t> offer_cost_flags;  // the offer's card's cost flags each time the question before was asked
+    std::vector<std::string> dialogs;        // every dialog's text
+    int payments = 0;
+    int source_questions = 0;
+
+    Person()
+    {
+        table_ = *headless_duel_screen();
+        table_.do_dialog = &Person::dialog;
+        table_.choose_a_color_dialog = &Person::colour;
+        table_.show_selectable_cardlist = &Person::card_list;
+        table_.set_duel_prompt_text = &Person::prompt;
+        table_.sleep_ms = [](int) {};
+        current() = this;
+        duel_screen_install(&table_);
+        headless_duel_screen_set_chooser(&Person::choose, this);
+        headless_duel_screen_set_interactive(1);
+    }
+    ~Person()
+    {
+        current() = nullptr;
+        duel_screen_install(nullptr);
+        headless_duel_screen_set_chooser(nullptr, nullptr);
+    }
+    Person(const Person&) = delete;
+    Person& operator=(const Person&) = delete;
+
+    // How the board differed each time the question before was asked again from the first time: "" when it did not.
+    std::string board_changes() const
+    {
+        std::string out;
+        for (size_t i = 1; i < before_boards.size(); ++i)
+            out += changes(without_stack_proxies(before_boards[0]), without_stack_proxies(before_boards[i]));
+        return out;
+    }
+
+private:
+    DuelScreenInterface table_{};
+    int candidate_ = -1;
+    bool picking_ = false;
+    bool refused_ = false;
+
+    static Person*& current()
+    {
+        static Person* person = nullptr;
+        return person;
+    }
+    // An ability's entry waits on the stack while the upkeep's question is asked: its stand-in is the stack's, and
+    // may take another free slot when the entry is made again.
+    static Seen without_stack_proxies(Seen seen)
+    {
+        for (auto& side : seen.cards)
+            side.erase(std::remove_if(side.begin(), side.end(),
+                                      [](const SeenCard& c) { return c.row == g_stack_proxy_internal_card_id; }),
+                       side.end());
+        return seen;
+    }
+    void note_before()
+    {
+        before_boards.push_back(Seen::now());
+        offer_cost_flags.push_back(duel_valid_card(offer.player, offer.card)
+                                       ? global_card_instances[offer.player][offer.card].cost_flags
+                                       : 0u);
+    }
+    static DuelChoiceAnswer cancel()
+    {
+        return DuelChoiceAnswer{-2, -1, -1, -1, 0};
+    }
+    static DuelChoiceAnswer done()
+    {
+        return DuelChoiceAnswer{-2, -1, -2, -1, 0};
+    }
+    static DuelChoiceAnswer choose(void* context, const DuelChoiceRequest* request)
+    {
+        Person* self = static_cast<Person*>(context);
+        const DuelChoiceRequest& r = *request;
+        const bool payment = (r.request_mode == 1 || r.request_mode == 3) && r.color_mask == 0 && r.type_mask == -1;
+        if (payment) {
+            self->picking_ = false;
+            if (self->before == Before::Payment) self->note_before();
+            if (++self->payments == 1 && self->source != -1) return DuelChoiceAnswer{0, r.player, self->source, -1, 0};
+            return cancel();
+        }
+        if (r.request_mode == 2) {
+            self->picking_ = false;
+            if (self->before != Before::Offer) return done();
+            self->note_before();
+            if (self->before_boards.size() == 1) return DuelChoiceAnswer{0, self->offer.player, self->offer.card, -1, 0};
+            return done();
+        }
+        // A pick the source's own use asks (a card its cost takes): asked again after a refusal, the next candidate.
+        if (self->picking_ && self->refused_) {
+            ++self->candidate_;
+        } else {
+            ++self->source_questions;
+            if (self->cancel_source_question) return cancel();
+            self->picking_ = true;
+            self->candidate_ = 0;
+        }
+        self->refused_ = false;
+        std::vector<std::pair<int, int>> all;
+        for (int p : {r.player, 1 - r.player})
+            for (int c = 0; c < g_active_cards_count[p]; ++c)
+                if (is_in_play(p, c) && global_card_instances[p][c].internal_card_id < CARD_FIRST_EFFECT_ROW) {
+                    const uint8_t type = global_cards_data[global_card_instances[p][c].internal_card_id].type;
+                    if (r.type_mask <= 0 || r.type_mask == 255 || (type & r.type_mask)) all.push_back({p, c});
+                }
+        if (self->candidate_ < static_cast<int>(all.size()))
+            return DuelChoiceAnswer{0, all[self->candidate_].first, all[self->candidate_].second, -1, 0};
+        self->picking_ = false;
+        return cancel();
+    }
+    static void prompt(const char* text)
+    {
+        Person* self = current();
+        if (self->picking_ && text != nullptr && text[0] != '\0') self->refused_ = true;
+    }
+    static int dialog(int, int, int, int, int, const char* text, int default_option)
+    {
+        Person* self = current();
+        self->picking_ = false;
+        const std::string t = text != nullptr ? text : "";
+        self->dialogs.push_back(t);
+        if (self->before != Before::Dialog || self->dialog_marker.empty() ||
+            t.find(self->dialog_marker) == std::string::npos)
+            return default_option;
+        self->note_before();
+        return self->before_boards.size() == 1 ? self->pay_option : self->decline_option;
+    }
+    static int colour(int no_dialog, const char* text, int passed, int default_colour, int allowed_mask)
+    {
+        Person* self = current();
+        self->picking_ = false;
+        ++self->source_questions;
+        if (self->cancel_source_question) return -1;
+        return headless_duel_screen()->choose_a_color_dialog(no_dialog, text, passed, default_colour, allowed_mask);
+    }
+    static int card_list(int player, const int* ids, const int* selectable, int count, const char* title,
+                         const char* cancel_text)
+    {
+        Person* self = current();
+        self->picking_ = false;
+        ++self->source_questions;
+        if (self->cancel_source_question && cancel_text != nullptr) return -1;
+        return headless_duel_screen()->show_selectable_cardlist(player, ids, selectable, count, title, cancel_text);
+    }
+};
+
+class PersonsCancelTest : public CostsCalledOffTest {
+protected:
+    // What the row's payment owes in generic mana: more than any source of the table makes, in a pool of many kinds
+    // of floating mana (which of them pays is the player's to say: the payment asks).
+    static constexpr int kOwed = Questioner::kBegunPayment;
+
+    // The card whose payment the row makes, the human's in its own turn, and the question before that payment set up
+    // as the engine asks it. Answers the card's slot (-1: the row pays for no card of its own).
+    static int payer_at(Place at, Person& person, int* not_paid)
+    {
+        CardRecipe recipe;
+        recipe.colors = CARD_COLOR_RED;
+        recipe.colored_cost = 0;
+        recipe.generic_cost = 0;
+        recipe.subtype = CARD_SUBTYPE_NONE;
+        recipe.type = CARD_TYPE_ENCHANTMENT;
+        g_current_player = 0;
+        g_phase_response_window_open = 1;
+        int slot = -1;
+        switch (at) {
+        case PAYMENT_RECORD_CAST:
+            recipe.type = CARD_TYPE_INSTANT;
+            recipe.generic_cost = kOwed;
+            slot = in_hand(0, define_scripted(recipe, [](int, int, int e) { return e == EVENT_CAN_CAST ? 1 : 0; }));
+            person.before = Before::Offer;
+            person.offer = CardTargetPair{0, slot};
+            g_current_phase = PHASE_MAIN;
+            g_duel_phase_stop_settings.stops[0][PHASE_MAIN] = 1;
+            break;
+        case PAYMENT_RECORD_ACTIVATION:
+            recipe.flags = ROW_FLAG_ACTIVATED_INSTANT;
+            slot = place(0, define_scripted(recipe, [](int p, int, int e) {
+                if (e == EVENT_CAN_ACTIVATE) return 1;
+                if (e == EVENT_ACTIVATE) charge_mana(p, COLOR_COLORLESS, kOwed);
+                return 0;
+            }));
+            person.before = Before::Offer;
+            person.offer = CardTargetPair{0, slot};
+            g_current_phase = PHASE_MAIN;
+            g_duel_phase_stop_settings.stops[0][PHASE_MAIN] = 1;
+            break;
+        case PAYMENT_RECORD_UPKEEP:
+            slot = place(0, define_scripted(recipe, [not_paid](int p, int c, int e) {
+                if (e == EVENT_DECLARE_UPKEEP_COST && is_subject(p, c) && p == g_event_player) {
+                    card(p, c).cost_flags |= COST_UPKEEP_DUE | COST_UPKEEP_KILLS;
+                    card(p, c).upkeep_cost[COLOR_COLORLESS] = kOwed;
+                }
+                if (e == EVENT_UPKEEP_NOT_PAID) ++*not_paid;
+                return 0;
+            }));
+            person.before = Before::Dialog;
+            person.dialog_marker = duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_PAYUPKEEP", 0);
+            g_current_phase = PHASE_UPKEEP;
+            break;
+        case PAYMENT_RECORD_UNTAP:
+            slot = place(0, define_scripted(recipe, [](int p, int c, int e) {
+                if (e == EVENT_DECLARE_UNTAP_COST && is_subject(p, c) && p == g_event_player &&
+                    (card(p, c).state & STATE_TAPPED)) {
+                    card(p, c).cost_flags |= COST_UNTAP_DUE;
+                    card(p, c).untap_cost[COLOR_COLORLESS] = kOwed;
+                }
+                return 0;
+            }));
+            card(0, slot).state |= STATE_TAPPED;
+            person.before = Before::Offer;
+            person.offer = CardTargetPair{0, slot};
+            g_current_phase = PHASE_UPKEEP;
+            g_duel_phase_stop_settings.stops[0][PHASE_UPKEEP] = 1;
+            break;
+        case PAYMENT_RECORD_SOURCE_ALONE:
+            person.before = Before::Offer;
+            person.offer = CardTargetPair{0, person.source};
+            person.cancel_source_question = true;
+            g_current_phase = PHASE_MAIN;
+            g_duel_phase_stop_settings.stops[0][PHASE_MAIN] = 1;
+            g_stop_phase_player = 0;
+            g_stop_phase = PHASE_MAIN;
+            break;
+        case PAYMENT_RECORD_SOURCE_IN_PAYMENT:
+            person.before = Before::Payment;
+            person.cancel_source_question = true;
+            g_current_phase = PHASE_MAIN;
+            break;
+        case PAYMENT_RECORD_PAYMENT:
+        case PAYMENT_RECORD_PLACES: break;
+        }
+        reassess_all_cards_and_mana();
+        return slot;
+    }
+
+    // The question before the row's payment, asked as the engine asks it, until the person passes or declines.
+    static void ask(Place at)
+    {
+        switch (at) {
+        case PAYMENT_RECORD_CAST:
+        case PAYMENT_RECORD_ACTIVATION: allow_response(WINDOW_KIND_PHASE, PHASE_MAIN, "Main phase", PHASE_MAIN); break;
+        case PAYMENT_RECORD_UPKEEP:
+        case PAYMENT_RECORD_UNTAP: allow_response(WINDOW_KIND_PHASE, PHASE_UPKEEP, "Upkeep", WINDOW_UPKEEP); break;
+        case PAYMENT_RECORD_SOURCE_ALONE: prompt_stop_phase_anyway(PHASE_MAIN); break;
+        case PAYMENT_RECORD_SOURCE_IN_PAYMENT: charge_mana(0, COLOR_COLORLESS, kOwed); break;
+        case PAYMENT_RECORD_PAYMENT:
+        case PAYMENT_RECORD_PLACES: break;
+        }
+        g_spell_fizzled = 0;
+    }
+};
+
+// A person's Cancel inside a payment takes back the answer that began it, at every place of the engine's list: the
+// question before the payment is asked again, on the board as it was when it was first asked (each mana source of
+// the table used in the payment first, whatever its use took: an artifact given up, damage dealt), and the person
+// answers it as they like. A Cancel given to a question a source asks of its own use, on its own or inside a
+// payment, takes back the source's use: the stop, or the payment, asks again. Declining then brings what declining
+// brings: the upkeep's card is destroyed, the card whose untap was passed stays tapped, the spell stays in the hand.
+// (The payments cards make after a question of their own are the cards' rows below.)
+TEST_F(PersonsCancelTest, APersonsCancelInAPaymentAsksTheQuestionBeforeItAgainOnTheSameBoard)
+{
+    std::vector<Case> sources;
+    for (const Case& c : table_cases())
+        if (c.entry == Entry::ManaSource) sources.push_back(c);
+    ASSERT_FALSE(sources.empty());
+    std::map<int, int> reached;                       // place: rows whose source was used and then called off
+    std::map<int, std::set<std::string>> took_more;  // place: sources whose use took more than their tap
+    for (int index = 0; index < PAYMENT_RECORD_PLACES; ++index) {
+        const Place at = Place(index);
+        if (at == PAYMENT_RECORD_PAYMENT) continue;
+        for (const Case& c : sources) {
+            const std::string where = title(c) + ", " + g_payment_record_place_names[at];
+            fresh();
+            std::memset(&g_duel_phase_stop_settings, 0, sizeof(g_duel_phase_stop_settings));
+            g_stop_phase = g_stop_phase_player = -1;
+            duel_question_guard_reset();
+            const int source = board(0, c.casting, Situation::Main);
+            Person person;
+            person.source = source;
+            int not_paid = 0;
+            const int payer = payer_at(at, person, &not_paid);
+            SourceUse use;
+            use.player = 0;
+            use.card = source;
+            duel_set_play_observer(&SourceUse::hear, &use);
+            ask(at);
+            duel_set_play_observer(nullptr, nullptr);
+            EXPECT_EQ(g_mana_payment_record_depth, 0) << where;
+            EXPECT_EQ(duel_question_loops_caught(), 0) << where << ": " << duel_question_last_loop();
+            const bool source_place = at == PAYMENT_RECORD_SOURCE_ALONE || at == PAYMENT_RECORD_SOURCE_IN_PAYMENT;
+            // A source that asks nothing of its own use has nothing a person could cancel in it; one the payment did
+            // not use (not offered to payments here) was no part of it.
+            if (source_place ? person.source_questions == 0 : !use.used) continue;
+            ++reached[at];
+            if (person.before_boards.size() < 2) {
+                ADD_FAILURE() << where << ": the question before was not asked again";
+                continue;
+            }
+            EXPECT_EQ(person.board_changes(), "") << where;
+            if (!source_place) {
+                Seen a = person.before_boards[0];
+                Seen b = use.at_use;
+                for (Seen* seen : {&a, &b})
+                    for (auto& side : seen->cards)
+                        for (SeenCard& one : side) one.state &= ~STATE_TAPPED;
+                if (non_mana_taken(a, b)) took_more[at].insert(name_of(c.casting.row));
+            }
+            // Declined, it brings what declining brings.
+            switch (at) {
+            case PAYMENT_RECORD_CAST:
+                EXPECT_EQ(card(0, payer).state & (STATE_ON_STACK | STATE_IN_PLAY), 0u) << where << ": in the hand";
+                break;
+            case PAYMENT_RECORD_UPKEEP:
+                regenerate_or_graveyard_triggers();
+                EXPECT_EQ(not_paid, 1) << where;
+                EXPECT_FALSE(alive(0, payer)) << where << ": declined, the upkeep destroys its card";
+                break;
+            case PAYMENT_RECORD_UNTAP:
+                EXPECT_TRUE(person.offer_cost_flags[1] & COST_UNTAP_DUE) << where << ": the untap is offered again";
+                EXPECT_TRUE(tapped(0, payer)) << where << ": passed, the card stays tapped";
+                EXPECT_FALSE(card(0, payer).cost_flags & COST_UNTAP_PAID) << where;
+                break;
+            default: break;
+            }
+            EXPECT_EQ(g_stack_size, 0) << where;
+        }
+        EXPECT_GT(reached[at], 0) << g_payment_record_place_names[at] << ": no source of the table was called off";
+    }
+    // The payments the player met: the alchemist's artifact and the falls' damage come back before the upkeep's
+    // question is asked again.
+    EXPECT_TRUE(took_more[PAYMENT_RECORD_UPKEEP].count("Slagpit Alchemist"));
+    EXPECT_TRUE(took_more[PAYMENT_RECORD_UPKEEP].count("Weeping Prism Falls"));
+}
+
+// A card's own "pay, or else" question is asked again after a person's Cancel in its payment, on the board as it
+// was, and its other answer then brings what it says: the toll's damage, the land lost, the raider's damage, the
+// storm destroyed. Each payment is begun with the falls (its damage taken back with it) where the falls alone cannot
+// end it, and cancelled at once where they could.
+TEST_F(PersonsCancelTest, ACardsPayOrElseQuestionIsAskedAgainAfterAPersonsCancel)
+{
+    const std::vector<Case> all = table_cases();
+    const auto falls = std::find_if(all.begin(), all.end(), [](const Case& c) {
+        return name_of(c.casting.row) == "Weeping Prism Falls" && c.entry == Entry::ManaSource;
+    });
+    ASSERT_NE(falls, all.end());
+    struct Row {
+        const char* card;
+        const char* file;
+        const char* section;
+        int marker_line;  // a line of the question's text
+        int pay;
+        int decline;
+        bool begun_with_the_falls;
+    };
+    const Row rows[] = {
+        {"card_314", CARD_PROMPTS_FILE, "CARD_314", 3, 2, 0, true},      // the toll: pay two mana, or take 2 damage
+        {"card_512", CARD_PROMPTS_FILE, "CARD_512", 2, 1, 0, false},     // the land keeper: one mana, or the land
+        {"card_274", CARD_PROMPTS_X1_FILE, "CARD_274", 0, 0, 1, true},   // the raider: two mana, or 3 damage
+        {"card_437", CARD_PROMPTS_X1_FILE, "CARD_437", 0, 1, 0, true},   // the storm: its green, or destroyed
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.card);
+        fresh();
+        std::memset(&g_duel_phase_stop_settings, 0, sizeof(g_duel_phase_stop_settings));
+        g_stop_phase = g_stop_phase_player = -1;
+        const int source = board(0, falls->casting, Situation::Main);
+        Person person;
+        person.source = row.begun_with_the_falls ? source : -1;
+        person.before = Before::Dialog;
+        person.dialog_marker = prompt_line(row.file, row.section, row.marker_line);
+        person.pay_option = row.pay;
+        person.decline_option = row.decline;
+        ASSERT_FALSE(person.dialog_marker.empty());
+        g_current_player = 0;
+        g_event_player = 0;
+        const int life = g_life[0];
+        int subject = -1;
+        const std::string name = row.card;
+        if (name == "card_314") {
+            subject = place(0, row_of("card_098"));
+            enchant(0, row_of(row.card), subject);
+        } else if (name == "card_512") {
+            subject = find_row(0, basic_land_row(COLOR_GREEN));
+            const int aura = place(1, row_of(row.card));
+            card(1, aura).attached_to_player = 0;
+            card(1, aura).attached_to_card = subject;
+        } else if (name == "card_274") {
+            subject = place(0, row_of(row.card));
+            card(0, subject).state |= STATE_ATTACKING | STATE_TAPPED;
+        } else {
+            subject = place(0, row_of(row.card));
+            card(0, subject).counters = 1;
+            // Its green owed from the lands, not the pool: two, of which the falls make one.
+            g_raw_mana_available[0][COLOR_ANY] -= g_raw_mana_available[0][COLOR_GREEN];
+            g_raw_mana_available[0][COLOR_GREEN] = 0;
+        }
+        reassess_all_cards_and_mana();
+        if (name == "card_274") {
+            g_current_phase = PHASE_DECLARE_ATTACKERS;
+            send(0, subject, EVENT_ATTACKERS_DECLARED);
+        } else {
+            g_current_phase = PHASE_UPKEEP;
+            g_phase_response_window_open = 1;
+            allow_response(WINDOW_KIND_PHASE, PHASE_UPKEEP, "Upkeep", WINDOW_UPKEEP);
+        }
+        EXPECT_EQ(g_mana_payment_record_depth, 0);
+        EXPECT_GE(person.payments, 1) << "the payment was asked";
+        if (person.before_boards.size() != 2) {
+            ADD_FAILURE() << "asked " << person.before_boards.size() << " times: once, again after the Cancel, then declined";
+            continue;
+        }
+        EXPECT_EQ(person.board_changes(), "");
+        deal_pending_damage();
+        if (name == "card_314") {
+            EXPECT_EQ(g_life[0], life - 2) << "the toll's damage";
+        } else if (name == "card_274") {
+            EXPECT_EQ(g_life[0], life - 3) << "the raider's damage";
+        } else {
+            EXPECT_FALSE(alive(0, subject)) << (name == "card_512" ? "the land lost" : "the storm destroyed");
+        }
+    }
 }
 
 }  // namespace costs_off

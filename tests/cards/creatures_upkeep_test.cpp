@@ -4,6 +4,7 @@
 #include "cards/creatures_upkeep.h"
 #include "duel/duel_lands.h"
 #include "duel/duel_queries.h"
+#include "duel/duel_responses.h"
 
 namespace cardfx {
 namespace {
@@ -213,6 +214,33 @@ TEST_F(UpkeepCreatureTest, EachUpkeepCreatureDeclaresItsCostAndSuffersItsConsequ
         EXPECT_EQ(g_life[0], 20 - c.damage);
         EXPECT_EQ(card(0, beast).kill_mode != 0 || !alive(0, beast), c.destroyed);
         EXPECT_EQ(screen.dialogs.size(), c.damage != 0 ? 1u : 0u) << "the damage is announced";
+    }
+}
+
+// The upkeep's question offers only what can be done. With the cost out of reach its option to pay is shown, marked
+// unavailable (the screen does not let it be chosen), under a line that says why; with the cost in reach both options
+// are offered. Declined either way, the horror is destroyed.
+TEST_F(UpkeepCreatureTest, AnUpkeepThatCannotBePaidIsShownUnavailableAndSaysWhy)
+{
+    const std::string pay = prompt_line(DUEL_UI_STRINGS_FILE, "PROMPT_PAYUPKEEP", 0);
+    const std::string decline = prompt_line(DUEL_UI_STRINGS_FILE, "PROMPT_PAYUPKEEP", 1);
+    const std::string why = prompt_line(DUEL_UI_STRINGS_FILE, "PROMPT_PAYUPKEEP", 2);
+    ASSERT_FALSE(why.empty()) << "the shipped texts say why";
+    for (const bool in_reach : {false, true}) {
+        SCOPED_TRACE(in_reach ? "two black in reach" : "one black: out of reach");
+        fresh_board();
+        lands(0, COLOR_BLACK, in_reach ? 2 : 1);
+        const int horror = place(0, row_of("card_275"));
+        g_current_player = 0;
+        g_current_phase = PHASE_UPKEEP;
+        g_phase_response_window_open = 1;
+        screen.dialog_answers = {1};
+        reassess_all_cards_and_mana();
+        allow_response(WINDOW_KIND_PHASE, PHASE_UPKEEP, "Upkeep", WINDOW_UPKEEP);
+        regenerate_or_graveyard_triggers();
+        ASSERT_EQ(screen.dialogs.size(), 1u);
+        EXPECT_EQ(screen.dialogs[0], in_reach ? " " + pay + "\n " + decline : why + "\n _" + pay + "\n " + decline);
+        EXPECT_FALSE(alive(0, horror)) << "declined, it is destroyed";
     }
 }
 

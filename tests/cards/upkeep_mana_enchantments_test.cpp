@@ -105,7 +105,7 @@ TEST_F(UpkeepManaTest, TheEnchantmentsControllerPaysDownTheTollByWhatItPays)
     }
 }
 
-TEST_F(UpkeepManaTest, TheLandKeeperTakesLifeEvenTheLastOrTheLandAndAsksAgainAfterARefusedPayment)
+TEST_F(UpkeepManaTest, TheLandKeeperTakesLifeEvenTheLast)
 {
     const int fen = lands(0, COLOR_BLACK, 1);
     attach(1, row_of("card_512"), 0, fen);
@@ -114,15 +114,22 @@ TEST_F(UpkeepManaTest, TheLandKeeperTakesLifeEvenTheLastOrTheLandAndAsksAgainAft
     upkeep(0);
     EXPECT_EQ(g_life[0], 0) << "paying life is taken even at 1 life";
     EXPECT_TRUE(alive(0, fen));
-    end_turn();
-    g_life[0] = 20;
-    // A mana payment the human refuses does not count: the question comes again.
-    human.pays_automatically = false;
-    screen.dialog_answers = {1, 0};
-    upkeep(0);
-    EXPECT_EQ(screen.dialogs.size(), 3u);
-    regenerate_or_graveyard_triggers();
-    EXPECT_FALSE(alive(0, fen)) << "the second answer gave the land up";
+}
+
+// A mana payment called off: a person takes the answer back and is asked again, and the second answer gives the
+// land up; a chooser that answers at once would answer the same again, so its payment not made gives the land up.
+TEST_F(UpkeepManaTest, TheLandKeeperAsksAPersonAgainAfterACancelledPaymentAndAChooserNot)
+{
+    as_person_and_chooser([&](bool person) {
+        const int fen = lands(0, COLOR_BLACK, 1);
+        attach(1, row_of("card_512"), 0, fen);
+        human.pays_automatically = false;
+        screen.dialog_answers = {1, 0};
+        upkeep(0);
+        EXPECT_EQ(screen.dialogs.size(), person ? 2u : 1u);
+        regenerate_or_graveyard_triggers();
+        EXPECT_FALSE(alive(0, fen)) << (person ? "the second answer gave the land up" : "the payment not made");
+    });
 }
 
 TEST_F(UpkeepManaTest, TheComputersOwnChoicesEndWithoutAskingAndItsOnlySourceMayPayForItself)

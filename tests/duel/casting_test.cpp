@@ -381,6 +381,65 @@ int define_upkeep_creature(int* not_paid)
     });
 }
 
+// A payment ends as soon as the mana floating in the pool can pay what is still owed: a player who taps the last land
+// for a cost of two and green, with green floating, is not asked to click the pool (the prompt stood at "pay |G" until
+// it was clicked). A spell's payment, an ability's and an upkeep's alike.
+TEST_F(CastingTest, APaymentEndsAsSoonAsThePoolCanPayTheRest)
+{
+    enum class Payer { Spell, Ability, Upkeep };
+    for (const Payer payer : {Payer::Spell, Payer::Ability, Payer::Upkeep}) {
+        SCOPED_TRACE(payer == Payer::Spell ? "a spell" : payer == Payer::Ability ? "an ability" : "an upkeep");
+        reset_duel_for_test();
+        card_scripts().clear();
+        RecordingScreen screen;
+        screen.install();
+        screen.dialog_answers.push_back(0);  // the upkeep is paid
+        g_current_player = 0;
+        g_current_phase = payer == Payer::Upkeep ? 4 : PHASE_MAIN;
+        const int crag = put_lands(0, COLOR_RED, 2);
+        int result = 0;
+        ScriptedChooser chooser;
+        chooser.install();
+        chooser.pick(0, crag);
+        chooser.pick(0, crag + 1);
+        if (payer == Payer::Spell) {
+            CardRecipe recipe = spell_recipe(CARD_TYPE_SORCERY, CARD_COLOR_GREEN);
+            recipe.generic_cost = 2;
+            const int spell = put_in_hand(0, define_scripted(recipe, [](int, int, int e) { return e == EVENT_CAN_CAST; }));
+            reassess_all_cards_and_mana();
+            produce_mana(0, COLOR_GREEN, 1);
+            result = put_card_on_stack(0, spell, 0);
+        } else {
+            CardRecipe recipe = spell_recipe(CARD_TYPE_ENCHANTMENT, CARD_COLOR_GREEN);
+            const int slot = put_in_play(0, define_scripted(recipe, [](int p, int, int e) {
+                if (e == EVENT_CAN_ACTIVATE) return 1;
+                if (e == EVENT_ACTIVATE) {
+                    g_mana_charge[COLOR_COLORLESS] += 2;
+                    charge_mana(p, COLOR_GREEN, 1);
+                }
+                return 0;
+            }));
+            if (payer == Payer::Upkeep) {
+                card(0, slot).cost_flags = COST_UPKEEP_DUE;
+                card(0, slot).upkeep_cost[COLOR_COLORLESS] = 2;
+                card(0, slot).upkeep_cost[COLOR_GREEN] = 1;
+                g_event_player = 0;
+            }
+            reassess_all_cards_and_mana();
+            produce_mana(0, COLOR_GREEN, 1);
+            g_spell_fizzled = 0;
+            result = activate(0, 0, slot);
+            if (payer == Payer::Upkeep) result = result && (card(0, slot).cost_flags & COST_UPKEEP_PAID) != 0;
+        }
+        EXPECT_EQ(result, 1) << "paid";
+        EXPECT_EQ(request_count(chooser, 1) + request_count(chooser, 3), 2) << "a question for each land, no more";
+        EXPECT_TRUE(card(0, crag).state & STATE_TAPPED);
+        EXPECT_TRUE(card(0, crag + 1).state & STATE_TAPPED);
+        EXPECT_EQ(g_raw_mana_available[0][COLOR_ANY], 0) << "the green went to the cost";
+    }
+    g_spell_fizzled = 0;
+}
+
 TEST_F(CastingTest, AnUpkeepCostDeclinedStillResolvesAndDestroysItsSource)
 {
     for (const bool pay : {false, true}) {
@@ -434,12 +493,13 @@ int define_hollow_source()
 }
 
 // An upkeep cost judged payable whose payment does not go through (the computer's, which cannot be completed;
-// the human's, called off) is the cost declined: its entry resolves unpaid once, with what that brings, and the
-// sources the payment used are given back. Asked again it would find the same board and get the same answer.
+// the human seat's, called off by a chooser that answers at once) is the cost declined: its entry resolves unpaid
+// once, with what that brings, and the sources the payment used are given back. Asked again it would find the same
+// board and get the same answer. (A person's Cancel is no answer: tests/cards/costs_called_off_test.cpp.)
 TEST_F(CastingTest, AnUpkeepPaymentThatDoesNotGoThroughIsTheCostDeclined)
 {
     for (const int payer : {1, 0}) {
-        SCOPED_TRACE(payer == 1 ? "the computer cannot complete it" : "the human calls it off");
+        SCOPED_TRACE(payer == 1 ? "the computer cannot complete it" : "a chooser in the human's seat calls it off");
         reset_duel_for_test();
         card_scripts().clear();
         RecordingScreen screen;
@@ -778,6 +838,8 @@ TEST_F(CastingTest, ACancelledPaymentLeavesTheCardInHand)
     produce_mana(0, COLOR_GREEN, 1);
     reassess_all_cards_and_mana();
     produce_mana(0, COLOR_GREEN, 1);
+    // Red floats too: which mana pays the generic part is the player's to say, and the payment asks.
+    produce_mana(0, COLOR_RED, 1);
     ScriptedChooser chooser;
     chooser.install();
     chooser.click_pool(0, COLOR_GREEN);
@@ -785,6 +847,7 @@ TEST_F(CastingTest, ACancelledPaymentLeavesTheCardInHand)
 
     EXPECT_EQ(resolve_cast_card(0, bear), 0);
     EXPECT_EQ(g_raw_mana_available[0][COLOR_GREEN], 2);
+    EXPECT_EQ(g_raw_mana_available[0][COLOR_RED], 1);
     EXPECT_EQ(card(0, bear).state & (STATE_ON_STACK | STATE_IN_PLAY), 0u);
     EXPECT_EQ(heard(0, bear, EVENT_CAST), 0);
     EXPECT_EQ(g_stack_size, 0);

@@ -334,6 +334,9 @@ inline void reset_duel_for_test()
     duel_pool_account_open(1);
     g_selected_wizard_color = -1;
     g_opponent_initial_library_index = 1;
+    // The tests of the payment rules read what each payment record paid and the places that opened them, which
+    // the program itself never keeps.
+    keep_payment_records(true);
     g_duel_active = 1;
     g_current_player = 0;
     g_current_phase = 20;
@@ -356,6 +359,7 @@ protected:
     void TearDown() override
     {
         headless_duel_screen_set_chooser(nullptr, nullptr);
+        keep_payment_records(false);
         ResetCardTableFromCatalogue();
     }
 };

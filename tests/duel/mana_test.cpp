@@ -158,14 +158,76 @@ TEST_F(ManaTest, TheHumanPaysByClickingPoolAndLands)
     EXPECT_EQ(chooser.requests[0].player, 0);
 }
 
+// Where the mana floating in the pool pays what is owed, and in one way only, the payment ends with it, unasked; where
+// the player could choose which floating mana goes, or an X is the player's to choose, or the pool cannot pay it all,
+// the payment asks (here the question is answered with Cancel, and nothing is paid).
+TEST_F(ManaTest, ThePoolEndsAPaymentWhereItPaysTheRestOneWay)
+{
+    using Amounts = std::vector<std::pair<int, int>>;
+    struct Case {
+        const char* what;
+        Amounts owed;
+        Amounts pool;
+        bool black_pays_red;  // a conversion of black mana into red
+        bool ends;
+    };
+    const Case cases[] = {
+        {"its own colour", {{COLOR_GREEN, 1}}, {{COLOR_GREEN, 1}}, false, true},
+        {"a colour and generic from one kind", {{COLOR_GREEN, 1}, {COLOR_COLORLESS, 1}}, {{COLOR_GREEN, 2}}, false, true},
+        {"generic from all that floats", {{COLOR_COLORLESS, 2}}, {{COLOR_GREEN, 1}, {COLOR_RED, 1}}, false, true},
+        {"an artifact's cost from mana for artifacts", {{COLOR_ARTIFACT, 1}}, {{COLOR_ARTIFACT, 1}}, false, true},
+        {"generic from one of two kinds", {{COLOR_COLORLESS, 1}}, {{COLOR_GREEN, 1}, {COLOR_RED, 1}}, false, false},
+        {"more than floats", {{COLOR_COLORLESS, 2}}, {{COLOR_GREEN, 1}}, false, false},
+        {"a colour that does not float", {{COLOR_BLUE, 1}}, {{COLOR_GREEN, 3}}, false, false},
+        {"an X", {{COLOR_COLORLESS, -1}}, {{COLOR_GREEN, 3}}, false, false},
+        {"mana for artifacts with an artifact's and a generic cost", {{COLOR_ARTIFACT, 1}, {COLOR_COLORLESS, 1}},
+         {{COLOR_ARTIFACT, 1}, {COLOR_COLORLESS, 1}}, false, false},
+        {"a colour another pays through a conversion", {{COLOR_RED, 1}}, {{COLOR_RED, 1}, {COLOR_BLACK, 1}}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_duel_for_test();
+        ScriptedChooser chooser;
+        chooser.install();
+        chooser.done();
+        set_pool(0, {});
+        int floating = 0;
+        for (const auto& [color, n] : c.pool) {
+            produce_mana(0, color, n);
+            floating += n;
+        }
+        if (c.black_pays_red) declare_mana_color_conversion(0, COLOR_BLACK, COLOR_RED);
+        int owed = 0;
+        for (size_t k = 0; k + 1 < c.owed.size(); ++k) {
+            g_mana_charge[c.owed[k].first] += c.owed[k].second;
+            owed += c.owed[k].second;
+        }
+        owed += c.owed.back().second;
+        g_spell_fizzled = 0;
+        const int paid = charge_mana(0, c.owed.back().first, c.owed.back().second);
+        if (c.ends) {
+            EXPECT_EQ(paid, owed);
+            EXPECT_EQ(chooser.requests.size(), 0u) << "nothing to ask";
+            EXPECT_EQ(g_raw_mana_available[0][COLOR_ANY], floating - owed);
+        } else {
+            EXPECT_EQ(paid, 0);
+            EXPECT_EQ(chooser.requests.size(), 1u) << "the payment asks";
+            EXPECT_EQ(g_raw_mana_available[0][COLOR_ANY], floating) << "the Cancel gave everything back";
+        }
+    }
+    g_spell_fizzled = 0;
+}
+
 TEST_F(ManaTest, ADoubleClickPaysAllThatCanGo)
 {
     ScriptedChooser chooser;
     chooser.install();
-    set_pool(0, {{COLOR_COLORLESS, 5}});
+    // Two kinds float: which pays is the player's choice, and the payment asks.
+    set_pool(0, {{COLOR_COLORLESS, 5}, {COLOR_RED, 1}});
     chooser.click_pool(0, COLOR_COLORLESS, true);
     EXPECT_EQ(charge_mana(0, COLOR_COLORLESS, 3), 3);
     EXPECT_EQ(g_raw_mana_available[0][COLOR_COLORLESS], 2);
+    EXPECT_EQ(g_raw_mana_available[0][COLOR_RED], 1);
     EXPECT_EQ(chooser.requests.size(), 1u);
 }
 
@@ -246,13 +308,15 @@ TEST_F(ManaTest, DoneWithAStopPointSetEndsOnlyWhenNothingIsOwed)
 {
     ScriptedChooser chooser;
     chooser.install();
-    set_pool(0, {{COLOR_BLUE, 1}});
+    // Blue and red float for one generic mana: the payment asks which.
+    set_pool(0, {{COLOR_BLUE, 1}, {COLOR_RED, 1}});
     g_stop_phase = 30;
     g_stop_phase_player = 0;
     chooser.done();
     chooser.click_pool(0, COLOR_BLUE);
-    EXPECT_EQ(charge_mana(0, COLOR_BLUE, 1), 1);
+    EXPECT_EQ(charge_mana(0, COLOR_COLORLESS, 1), 1);
     EXPECT_EQ(chooser.requests.size(), 2u);
+    EXPECT_EQ(g_raw_mana_available[0][COLOR_RED], 1);
 }
 
 TEST_F(ManaTest, AHumanWhoNeverPaysIsLetGo)

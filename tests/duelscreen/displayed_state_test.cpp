@@ -171,7 +171,9 @@ TEST_F(DisplayedStateTest, RoutingOfEachKindOfCard)
          "hand0:withdraw hand1:withdraw terr0:withdraw terr1:show"},
         {"invisible effect withdrawn from combat too", 1, effect, kInPlayBit, 0, 0x10000, 0, 2,
          "hand0:withdraw hand1:withdraw terr0:withdraw terr1:withdraw full:withdraw attack:out attack:clear"},
-        {"Activation proxy", 0, g_stack_proxy_internal_card_id, kInPlayBit, 0, 0, 0, 0, ""},
+        // Shown by the spell chain alone: the card its slot held before is withdrawn from the zone windows.
+        {"Activation proxy", 0, g_stack_proxy_internal_card_id, kInPlayBit, 0, 0, 0, 0,
+         "hand0:withdraw hand1:withdraw terr0:withdraw terr1:withdraw"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -33,6 +33,7 @@
 #include "duelscreen/duel_territory_window.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_geometry.h"
+#include "win32/winuser_runtime.h"
 
 namespace heldkit {
 
@@ -248,11 +249,14 @@ inline int engine_list_count(const ZoneList& list)
     return n;
 }
 
+// A pile window a player can see painted what the engine holds. One that is hidden shows nothing (a question that
+// lets a player be chosen shows that player's face in place of the life, mana, library and graveyard windows): what
+// it painted last is read again only once it is seen, and repainted then if the engine changed meanwhile.
 inline void check_piles(Report& r)
 {
     for (int p = 0; p < 2; ++p) {
         const std::string side = side_name(p);
-        if (HWND life = g_duel_windows.life[p]) {
+        if (HWND life = g_duel_windows.life[p]; seen(life)) {
             const int painted = GetWindowLongA(life, kLifePaintedLife);
             if (painted != g_life[p])
                 r.add(side + " life window",
@@ -262,7 +266,7 @@ inline void check_piles(Report& r)
                 r.add(side + " life window", "painted " + std::to_string(poison) + " poison for " +
                                                  std::to_string(g_poison_counters[p]));
         }
-        if (HWND mana = g_duel_windows.mana[p]) {
+        if (HWND mana = g_duel_windows.mana[p]; seen(mana)) {
             const auto* painted = reinterpret_cast<const int*>(ValdrenneGetWindowLongPtrA(mana, kManaPaintedPools));
             for (int k = 0; painted != nullptr && k < 7; ++k)
                 if (painted[k] != g_raw_mana_available[p][k])
@@ -270,7 +274,7 @@ inline void check_piles(Report& r)
                                                      std::to_string(k) + " for the " +
                                                      std::to_string(g_raw_mana_available[p][k]) + " in the pool");
         }
-        if (HWND library = g_duel_windows.library[p]) {
+        if (HWND library = g_duel_windows.library[p]; seen(library)) {
             const int painted = GetWindowLongA(library, kLibraryPaintedCount);
             const int held = engine_list_count(global_library[p]);
             if (painted != held)
@@ -281,9 +285,10 @@ inline void check_piles(Report& r)
             const int n = engine_list_count(global_graveyard_slots[p]);
             const int top = n > 0 ? CardIDFromType(global_graveyard_slots[p][n - 1]) : -1;
             const int painted = GetWindowLongA(graveyard, kGraveyardPaintedTop);
-            if (painted != top)
+            if (seen(graveyard) && painted != top)
                 r.add(side + " graveyard window", "painted card " + std::to_string(painted) + " on top for card " +
                                                       std::to_string(top));
+            // The list the window opens is the screen's copy, which every question brings up to date.
             int32_t listed[DUEL_ZONE_ENTRIES];
             const int count = copy_cached_graveyard_cards_and_get_count(listed, p);
             bool same = count == n;

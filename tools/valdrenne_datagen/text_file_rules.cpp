@@ -115,7 +115,8 @@ std::vector<TextSectionRule> build_rules()
         {UI, UI, "DIALOG_CARD159", 8, "2:d/49 6:d/49"},
         {UI, UI, "PROMPT_CHOOSEBLOCKERS", 3, ""},
         {UI, UI, "PROMPT_UNTAP", 2, ""},
-        {UI, UI, "PROMPT_PAYUPKEEP", 2, ""},
+        // The upkeep's question: its two options, and the line shown above them when the cost cannot be paid.
+        {UI, UI, "PROMPT_PAYUPKEEP", 3, ""},
         {UI, UI, "PROMPT_CAST1", 2, "0:s 1:sd"},
         {UI, UI, "PROMPT_TAP1", 3, "0:s 1-2:sd"},
         {UI, UI, "PROMPT_PROC1", 1, "0:s"},
